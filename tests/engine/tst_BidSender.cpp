@@ -10,8 +10,10 @@
 #include "TestDataFolder.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
@@ -25,6 +27,9 @@ const QString bidUrl =
     bidBase + QStringLiteral("/ws/eBayISAPI.dll?MfcISAPICommand=MakeBid&item=123&fb=1&maxbid=25.5&quant=1");
 const QString acceptUrl = bidBase + QStringLiteral("/ws/eBayISAPI.dll?MfcISAPICommand=AcceptBid");
 const QString winLimitComment = QStringLiteral("Bid cancelled because Category win limit met.");
+const QString timedOutText = QStringLiteral("Connection to eBay timed out.");
+const QString mayHaveReachedText = QStringLiteral(
+    "Connection to eBay timed out after the bid was submitted; the bid may have reached eBay.");
 
 const QHash<QString, QStringList> signInForms{
     {QStringLiteral("SignInForm"),
@@ -101,6 +106,16 @@ struct Attempt
     {
         window().complete(url, QStringLiteral("Page"), body, forms);
     }
+    // A page as the browser reads it: its HTML, the text a reader sees, and its HTTP status.
+    void page(const QString& url, const QString& body, const QString& text, int httpStatus)
+    {
+        BrowserWindow::HtmlDocument document;
+        document.title = QStringLiteral("Page");
+        document.body = body;
+        document.text = text;
+        document.httpStatus = httpStatus;
+        window().complete(url, document);
+    }
 
     // Drives a fresh attempt to `state` (1 to 5) with the ordinary pages.
     void advanceTo(int state)
@@ -139,6 +154,10 @@ private Q_SLOTS:
     void pageMarkers();
     void unavailablePagesReloadTwice_data();
     void unavailablePagesReloadTwice();
+    void otherStatusesAreNoBusySite_data();
+    void otherStatusesAreNoBusySite();
+    void signInFormOnlyOnTheSignInHost_data();
+    void signInFormOnlyOnTheSignInHost();
     void signedOutRoundsAreBounded();
     void bidPageCountsOnlyFromBidHost();
     void bidAddressIgnoresLocale_data();
@@ -150,6 +169,14 @@ private Q_SLOTS:
     void cancel_data();
     void cancel();
     void cancelAfterSubmitRecordsSiteAnswer();
+    void markersAreReadInTheVisibleText();
+    void oversizedPagesEndTheAttempt_data();
+    void oversizedPagesEndTheAttempt();
+    void timeOutsSayWhetherTheBidMayHaveGone_data();
+    void timeOutsSayWhetherTheBidMayHaveGone();
+    void refreshingForeignPageCannotHoldTheAttempt();
+    void changedRecordEndsItsAttemptUnsent_data();
+    void changedRecordEndsItsAttemptUnsent();
     void timeOut();
     void winLimitCancellationStands_data();
     void winLimitCancellationStands();
@@ -248,9 +275,12 @@ void tst_BidSender::pageMarkers_data()
     QTest::newRow("bid: nothing known") << 3 << "My eBay" << false << 7 << "Unexpected Response Sending Bid.";
     QTest::newRow("confirm: high bidder, any case")
         << 5 << "YOU ARE THE CURRENT HIGH BIDDER" << false << 6 << "Bid successfully sent and confirmed.";
-    QTest::newRow("confirm: high bidder comes before outbid")
-        << 5 << "You have been outbid. You are the current high bidder" << false << 6
-        << "Bid successfully sent and confirmed.";
+    QTest::newRow("confirm: high bidder beside outbid is no win")
+        << 5 << "You are the current high bidder. You have been outbid" << false << 7
+        << "Another bidder had a higher bid in reserve.";
+    QTest::newRow("confirm: high bidder beside reserve not met is no win")
+        << 5 << "You are the current high bidder, but the reserve price has not been met" << false << 7
+        << "The reserve for this auction was not met.";
     QTest::newRow("confirm: outbid") << 5 << "You have been outbid" << false << 7
                                      << "Another bidder had a higher bid in reserve.";
     QTest::newRow("confirm: reserve") << 5 << "The reserve price has not been met" << false << 7
@@ -291,13 +321,23 @@ void tst_BidSender::pageMarkers()
 void tst_BidSender::unavailablePagesReloadTwice_data()
 {
     QTest::addColumn<int>("stage");
-    QTest::newRow("sign-in page") << 1;
-    QTest::newRow("bid page") << 3;
+    QTest::addColumn<int>("httpStatus");
+    QTest::addColumn<QString>("text");
+    const QString unavailable = QStringLiteral("The page might be temporarily unavailable.");
+    const QString busy = QStringLiteral("Service Unavailable");
+    QTest::newRow("sign-in page saying so") << 1 << 200 << unavailable;
+    QTest::newRow("bid page saying so") << 3 << 200 << unavailable;
+    QTest::newRow("sign-in page, 500") << 1 << 500 << busy;
+    QTest::newRow("sign-in page, 503") << 1 << 503 << busy;
+    QTest::newRow("bid page, 503") << 3 << 503 << busy;
+    QTest::newRow("bid page, 599") << 3 << 599 << busy;
 }
 
 void tst_BidSender::unavailablePagesReloadTwice()
 {
     QFETCH(int, stage);
+    QFETCH(int, httpStatus);
+    QFETCH(QString, text);
     const QString unavailable = QStringLiteral("The page might be temporarily unavailable.");
     Attempt a;
     a.prepare();
@@ -311,14 +351,76 @@ void tst_BidSender::unavailablePagesReloadTwice()
         a.window().log.clear();
     }
     const QString url = stage == 1 ? signInUrl : bidUrl;
-    a.page(url, unavailable);
-    a.page(url, unavailable);
+    const QString body = QStringLiteral("<p>%1</p>").arg(text);
+    a.page(url, body, text, httpStatus);
+    a.page(url, body, text, httpStatus);
     QCOMPARE(a.count(QStringLiteral("reload")), 2);
     QCOMPARE(a.sender->State(), stage);
-    a.page(url, unavailable);
+    a.page(url, body, text, httpStatus);
     QCOMPARE(a.count(QStringLiteral("reload")), 2);
     QCOMPARE(a.sender->State(), qint32(BidSender::Failed));
     QCOMPARE(a.auction->SysComments, QStringLiteral("Could not connect to the internet."));
+    // The site's own page is kept.
+    QCOMPARE(a.pageFile(), QStringLiteral("<TITLE>Page</TITLE><BODY>%1</BODY>\r\n").arg(body).toUtf8());
+}
+
+void tst_BidSender::otherStatusesAreNoBusySite_data()
+{
+    QTest::addColumn<int>("stage");
+    QTest::addColumn<int>("httpStatus");
+    QTest::addColumn<QString>("comment");
+    for (int status : {404, 499, 600}) {
+        QTest::addRow("sign-in page, %d", status)
+            << 1 << status << "Unexpected Response Accessing Signin Page.";
+        QTest::addRow("bid page, %d", status) << 3 << status << "Unexpected Response Sending Bid.";
+    }
+}
+
+void tst_BidSender::otherStatusesAreNoBusySite()
+{
+    QFETCH(int, stage);
+    QFETCH(int, httpStatus);
+    QFETCH(QString, comment);
+    Attempt a;
+    a.advanceTo(stage);
+    a.page(stage == 1 ? signInUrl : bidUrl, QStringLiteral("<p>Error</p>"), QStringLiteral("Error"),
+           httpStatus);
+    QCOMPARE(a.count(QStringLiteral("reload")), 0);
+    QCOMPARE(a.sender->State(), qint32(BidSender::Failed));
+    QCOMPARE(a.auction->SysComments, comment);
+}
+
+void tst_BidSender::signInFormOnlyOnTheSignInHost_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("signsIn");
+    const QString path = QStringLiteral("/ws/eBayISAPI.dll?SignIn");
+    QTest::newRow("the sign-in host") << signInUrl << true;
+    QTest::newRow("another port") << QStringLiteral("http://127.0.0.1:7002") + path << false;
+    QTest::newRow("another scheme") << QStringLiteral("https://127.0.0.1:7001") + path << false;
+    QTest::newRow("another host") << QStringLiteral("http://localhost:7001") + path << false;
+    QTest::newRow("its address inside another's")
+        << QStringLiteral("http://evil.example/") + signInUrl << false;
+    QTest::newRow("its address as a user name")
+        << QStringLiteral("http://127.0.0.1:7001@evil.example") + path << false;
+}
+
+void tst_BidSender::signInFormOnlyOnTheSignInHost()
+{
+    QFETCH(QString, url);
+    QFETCH(bool, signsIn);
+    Attempt a;
+    a.prepare();
+    a.window().complete(url, QStringLiteral("Sign In"), Attempt::signInBody(), signInForms);
+    const QStringList filled = a.window().log.filter(QRegularExpression(QStringLiteral("^(set|submit) ")));
+    if (signsIn) {
+        QCOMPARE(a.sender->State(), qint32(BidSender::SignInSubmitted));
+        QVERIFY(filled.contains(QStringLiteral("set SignInForm.pass=s3cret&x")));
+    } else {
+        QCOMPARE(a.sender->State(), qint32(BidSender::Failed));
+        QCOMPARE(a.auction->SysComments, QStringLiteral("Unexpected Response Accessing Signin Page."));
+        QVERIFY2(filled.isEmpty(), qPrintable(filled.join(QLatin1Char('|'))));
+    }
 }
 
 void tst_BidSender::signedOutRoundsAreBounded()
@@ -344,6 +446,9 @@ void tst_BidSender::bidPageCountsOnlyFromBidHost()
     a.advanceTo(BidSender::BidPageRequested);
     // The sign-in host differs from the bid host only by its port.
     a.page(signInUrl, QStringLiteral("Auction ended"));
+    QCOMPARE(a.sender->State(), qint32(BidSender::BidPageRequested));
+    // Nor does an address that merely holds the bid host's count.
+    a.page(QStringLiteral("http://evil.example/") + bidUrl, QStringLiteral("Auction ended"));
     QCOMPARE(a.sender->State(), qint32(BidSender::BidPageRequested));
     QVERIFY(a.auction->SysComments.isEmpty());
     a.reviewPage();
@@ -384,11 +489,12 @@ void tst_BidSender::uncheckedItemNeverBecomesAddressOrFile()
 {
     Attempt a;
     a.auction->Item = QStringLiteral("../123");
-    a.advanceTo(BidSender::SignInSubmitted);
-    a.signInResult();
+    a.prepare();
     QCOMPARE(a.sender->State(), qint32(BidSender::Failed));
-    QCOMPARE(a.auction->SysComments, QStringLiteral("System Error Signing into eBay."));
-    QCOMPARE(a.window().navigations.size(), 1);
+    QCOMPARE(a.auction->SnipeState, OR2BidFailed);
+    QCOMPARE(a.auction->SysComments, QStringLiteral("\"../123\" is not an item number."));
+    // Checked before signing in: the window went nowhere.
+    QVERIFY(a.window().navigations.isEmpty());
     QVERIFY(QDir(DataFolder::sentSnipesFolder()).isEmpty());
     QVERIFY(!QFile::exists(QDir(DataFolder::path()).filePath(QStringLiteral("123.html"))));
     QCOMPARE(a.saves.size(), 1);
@@ -487,6 +593,160 @@ void tst_BidSender::cancelAfterSubmitRecordsSiteAnswer()
     a.page(acceptUrl, QStringLiteral("You are the current high bidder"));
     QCOMPARE(a.auction->SnipeState, OR2BidSuccess);
     QCOMPARE(a.auction->SysComments, QStringLiteral("Bid successfully sent and confirmed."));
+}
+
+void tst_BidSender::markersAreReadInTheVisibleText()
+{
+    Attempt a;
+    a.advanceTo(BidSender::BidSubmitted);
+    const QString body = QStringLiteral("<p title=\"You are the current high bidder\">Thank you</p>");
+    a.page(acceptUrl, body, QStringLiteral("Page\nThank you"), 200);
+    QCOMPARE(a.auction->SnipeState, OR2BidFailed);
+    QCOMPARE(a.auction->SysComments, QStringLiteral("Unexpected Response Confirming Bid."));
+    // The page kept is the site's HTML.
+    QCOMPARE(a.pageFile(), QStringLiteral("<TITLE>Page</TITLE><BODY>%1</BODY>\r\n").arg(body).toUtf8());
+}
+
+void tst_BidSender::oversizedPagesEndTheAttempt_data()
+{
+    QTest::addColumn<int>("stage");
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("comment");
+    const QString cut = QStringLiteral("A page of more than 8 MB was cut off.");
+    QTest::newRow("sign-in page") << 1 << signInUrl << cut;
+    QTest::newRow("a foreign page while the bid page loads") << 3 << "http://elsewhere.example/" << cut;
+    QTest::newRow("the answer to the bid")
+        << 5 << acceptUrl << "The answer to the bid was cut off at 8 MB; the bid may have reached eBay.";
+}
+
+void tst_BidSender::oversizedPagesEndTheAttempt()
+{
+    QFETCH(int, stage);
+    QFETCH(QString, url);
+    QFETCH(QString, comment);
+    Attempt a;
+    a.advanceTo(stage);
+    BrowserWindow::HtmlDocument cut;
+    cut.oversized = true;
+    a.window().complete(url, cut);
+    QCOMPARE(a.sender->State(), qint32(BidSender::Failed));
+    QCOMPARE(a.auction->SnipeState, OR2BidFailed);
+    QCOMPARE(a.auction->SysComments, comment);
+    QCOMPARE(a.count(QStringLiteral("reload")), 0);
+}
+
+void tst_BidSender::timeOutsSayWhetherTheBidMayHaveGone_data()
+{
+    QTest::addColumn<int>("stage");
+    QTest::addColumn<bool>("byDeadline");
+    QTest::addColumn<QString>("comment");
+    for (const bool byDeadline : {false, true}) {
+        const char* cause = byDeadline ? "step deadline" : "browser time-out";
+        QTest::addRow("%s while signing in", cause) << 2 << byDeadline << timedOutText;
+        QTest::addRow("%s while holding", cause) << 4 << byDeadline << timedOutText;
+        QTest::addRow("%s after submitting", cause) << 5 << byDeadline << mayHaveReachedText;
+    }
+}
+
+void tst_BidSender::timeOutsSayWhetherTheBidMayHaveGone()
+{
+    QFETCH(int, stage);
+    QFETCH(bool, byDeadline);
+    QFETCH(QString, comment);
+    Attempt a;
+    if (byDeadline)
+        a.senders.setStepDeadline(100);
+    a.advanceTo(stage);
+    const int submits = a.count(QStringLiteral("submit PlaceBid"));
+    if (!byDeadline)
+        a.window().raiseTimedOut();
+    QTRY_VERIFY(a.states.contains(BidSender::Failed));
+    QCOMPARE(a.auction->SnipeState, OR2BidFailed);
+    QCOMPARE(a.auction->SysComments, comment);
+    QCOMPARE(submits, stage == BidSender::BidSubmitted ? 1 : 0);
+    QCOMPARE(a.saves.size(), 1);
+}
+
+void tst_BidSender::refreshingForeignPageCannotHoldTheAttempt()
+{
+    Attempt a;
+    a.senders.setStepDeadline(300);
+    a.advanceTo(BidSender::BidPageRequested);
+    QElapsedTimer since;
+    since.start();
+    // A foreign page that keeps loading itself again: each load is passed over, and the window is never
+    // silent, so only the step's own deadline can end the attempt.
+    int loads = 0;
+    while (!a.states.contains(BidSender::Failed) && since.elapsed() < 10000) {
+        a.page(QStringLiteral("http://elsewhere.example/refresh"), QStringLiteral("Review and Confirm Bid"));
+        ++loads;
+        QTest::qWait(20);
+    }
+    QVERIFY(a.states.contains(BidSender::Failed));
+    QVERIFY(loads > 3);
+    QCOMPARE(a.auction->SysComments, timedOutText);
+    QCOMPARE(a.auction->SnipeState, OR2BidFailed);
+}
+
+void tst_BidSender::changedRecordEndsItsAttemptUnsent_data()
+{
+    QTest::addColumn<int>("stage");
+    QTest::addColumn<QString>("change");
+    for (const int stage : {2, 3, 4}) {
+        for (const char* change : {"amount", "quantity", "set again", "watching", "deleted"})
+            QTest::addRow("%s at stage %d", change, stage) << stage << QString::fromLatin1(change);
+    }
+    // A submitted bid may stand at the site: its answer is recorded whatever became of the record.
+    QTest::newRow("deleted after submitting") << 5 << "deleted";
+    QTest::newRow("amount after submitting") << 5 << "amount";
+}
+
+void tst_BidSender::changedRecordEndsItsAttemptUnsent()
+{
+    QFETCH(int, stage);
+    QFETCH(QString, change);
+    Attempt a;
+    a.advanceTo(stage);
+    // As the bid window or the list leave the record; the collection's event may be paused, so the
+    // attempt finds out at its next step.
+    AucSnipeStates changedState = OR2BidSet;
+    if (change == QLatin1String("amount")) {
+        a.auction->SnipeBid = 30;
+    } else if (change == QLatin1String("quantity")) {
+        a.auction->SnipeQuantity = 2;
+    } else if (change == QLatin1String("watching")) {
+        changedState = OR2Watching;
+    } else if (change == QLatin1String("deleted")) {
+        a.auction->Deleted = true;
+        changedState = a.auction->SnipeState;
+    }
+    a.auction->SnipeState = changedState;
+
+    switch (stage) {
+    case BidSender::SignInSubmitted:
+        a.signInResult();
+        break;
+    case BidSender::BidPageRequested:
+        a.reviewPage();
+        break;
+    case BidSender::Holding:
+        a.sender->Send();
+        break;
+    default:
+        a.page(acceptUrl, QStringLiteral("You are the current high bidder"));
+        QCOMPARE(a.auction->SnipeState, OR2BidSuccess);
+        QCOMPARE(a.saves.size(), 1);
+        return;
+    }
+    QCOMPARE(a.states.last(), qint32(BidSender::Failed));
+    QCOMPARE(a.senders.Count(), 0);
+    QCOMPARE(a.count(QStringLiteral("submit PlaceBid")), 0);
+    QCOMPARE(a.window().navigations.size(), stage == BidSender::SignInSubmitted ? 1 : 2);
+    // The record stays as the change left it: no outcome, no page file, nothing saved.
+    QCOMPARE(a.auction->SnipeState, changedState);
+    QVERIFY(a.auction->SysComments.isEmpty());
+    QVERIFY(a.saves.isEmpty());
+    QCOMPARE(a.pageFile(), QByteArray("<no file>"));
 }
 
 void tst_BidSender::timeOut()
