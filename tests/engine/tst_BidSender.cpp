@@ -452,7 +452,11 @@ void tst_BidSender::signInFormOnlyPostsToTheSignInHost_data()
     QTest::newRow("no action") << QString() << QString() << "posted";
     QTest::newRow("a path on the page's host") << "/ws/eBayISAPI.dll?co_partnerId=2" << QString() << "posted";
     QTest::newRow("the sign-in host in full") << signInBase + "/ws/eBayISAPI.dll" << QString() << "posted";
+    QTest::newRow("the sign-in host in capitals")
+        << "HTTP://127.0.0.1:7001/ws/eBayISAPI.dll" << QString() << "posted";
     QTest::newRow("another port") << "http://127.0.0.1:7002/collect" << QString() << "not filled";
+    QTest::newRow("the sign-in host as a user name")
+        << "http://127.0.0.1:7001@evil.example/collect" << QString() << "not filled";
     QTest::newRow("another loopback host") << "http://127.0.0.2:7001/collect" << QString() << "not filled";
     QTest::newRow("another scheme") << "https://127.0.0.1:7001/collect" << QString() << "not filled";
     QTest::newRow("another host without a scheme") << "//evil.example/collect" << QString() << "not filled";
