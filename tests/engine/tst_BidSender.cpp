@@ -160,6 +160,8 @@ private Q_SLOTS:
     void otherStatusesAreNoBusySite();
     void signInFormOnlyOnTheSignInHost_data();
     void signInFormOnlyOnTheSignInHost();
+    void signInFormOnlyPostsToTheSignInHost_data();
+    void signInFormOnlyPostsToTheSignInHost();
     void signedOutRoundsAreBounded();
     void bidPageCountsOnlyFromBidHost();
     void bidAddressIgnoresLocale_data();
@@ -440,6 +442,71 @@ void tst_BidSender::signInFormOnlyOnTheSignInHost()
         QCOMPARE(a.auction->SysComments, QStringLiteral("Unexpected Response Accessing Signin Page."));
         QVERIFY2(filled.isEmpty(), qPrintable(filled.join(QLatin1Char('|'))));
     }
+}
+
+void tst_BidSender::signInFormOnlyPostsToTheSignInHost_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("turnedTo"); // where a script of the page sends the form once it is filled
+    QTest::addColumn<QString>("outcome");
+    QTest::newRow("no action") << QString() << QString() << "posted";
+    QTest::newRow("a path on the page's host") << "/ws/eBayISAPI.dll?co_partnerId=2" << QString() << "posted";
+    QTest::newRow("the sign-in host in full") << signInBase + "/ws/eBayISAPI.dll" << QString() << "posted";
+    QTest::newRow("the sign-in host in capitals")
+        << "HTTP://127.0.0.1:7001/ws/eBayISAPI.dll" << QString() << "posted";
+    QTest::newRow("another port") << "http://127.0.0.1:7002/collect" << QString() << "not filled";
+    QTest::newRow("the sign-in host as a user name")
+        << "http://127.0.0.1:7001@evil.example/collect" << QString() << "not filled";
+    QTest::newRow("another loopback host") << "http://127.0.0.2:7001/collect" << QString() << "not filled";
+    QTest::newRow("another scheme") << "https://127.0.0.1:7001/collect" << QString() << "not filled";
+    QTest::newRow("another host without a scheme") << "//evil.example/collect" << QString() << "not filled";
+    QTest::newRow("a script address") << "javascript:void(0)" << QString() << "not filled";
+    QTest::newRow("turned to another port once filled") << QString() << "http://127.0.0.1:7002/collect"
+                                                        << "refused";
+    QTest::newRow("turned to another host once filled") << "/ws/eBayISAPI.dll"
+                                                        << "http://evil.example/collect"
+                                                        << "refused";
+}
+
+void tst_BidSender::signInFormOnlyPostsToTheSignInHost()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, turnedTo);
+    QFETCH(QString, outcome);
+    Attempt a;
+    a.prepare();
+    BrowserWindow::HtmlDocument document;
+    document.title = QStringLiteral("Sign In");
+    document.body = Attempt::signInBody();
+    document.text = QStringLiteral("Sign In\neBay User ID");
+    document.forms = signInForms;
+    if (!action.isNull())
+        document.actions.insert(QStringLiteral("SignInForm"), action);
+    if (!turnedTo.isEmpty()) {
+        a.window().afterSet = [&a, turnedTo](const QString& form, const QString& element) {
+            if (element == QLatin1String("pass"))
+                a.window().setFormAction(form, turnedTo);
+        };
+    }
+    a.window().complete(signInUrl, document);
+
+    const QStringList sent =
+        a.window().log.filter(QRegularExpression(QStringLiteral("^(set|submit|refuse) ")));
+    const QStringList filled{QStringLiteral("set SignInForm.userid=bob"),
+                             QStringLiteral("set SignInForm.pass=s3cret&x"),
+                             QStringLiteral("set SignInForm.keepMeSignInOption=1")};
+    if (outcome == QLatin1String("posted")) {
+        QCOMPARE(sent, filled + QStringList{QStringLiteral("submit SignInForm")});
+        QCOMPARE(a.senderState(), BidSender::SignInSubmitted);
+        return;
+    }
+    if (outcome == QLatin1String("not filled"))
+        QCOMPARE(sent, QStringList());
+    else
+        QCOMPARE(sent, filled + QStringList{QStringLiteral("refuse SignInForm")});
+    QTRY_COMPARE(a.senderState(), BidSender::Failed);
+    QCOMPARE(a.auction->SnipeState, OR2BidFailed);
+    QCOMPARE(a.auction->SysComments, QStringLiteral("Unexpected Response Accessing Signin Page."));
 }
 
 void tst_BidSender::signedOutRoundsAreBounded()
