@@ -1,6 +1,7 @@
 #include "Mouse.h"
 
 #include "OrvError.h"
+#include "ResourcesLog.h"
 #include "ScreenWindow.h"
 #include "X11Desktop.h"
 
@@ -9,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWindow>
+#include <optional>
 
 namespace {
 
@@ -65,16 +67,65 @@ void click(quintptr id, int x, int y, Qt::MouseButton button)
     send(window, QEvent::MouseButtonRelease, at, button);
 }
 
+// A virtual key as this program's windows and as the X display name it.
+struct VirtualKey
+{
+    int qtKey = 0;
+    quint32 keysym = 0;
+};
+
+std::optional<VirtualKey> virtualKey(quint8 Key)
+{
+    // A letter's key types the small letter without Shift.
+    if (Key >= 'A' && Key <= 'Z')
+        return VirtualKey{Key, quint32(Key - 'A' + 'a')};
+    if (Key >= '0' && Key <= '9')
+        return VirtualKey{Key, Key};
+    switch (Key) {
+    case 13:
+        return VirtualKey{Qt::Key_Return, 0xff0d};
+    case 27:
+        return VirtualKey{Qt::Key_Escape, 0xff1b};
+    case 32:
+        return VirtualKey{Qt::Key_Space, 0x20};
+    case 9:
+        return VirtualKey{Qt::Key_Tab, 0xff09};
+    case 8:
+        return VirtualKey{Qt::Key_Backspace, 0xff08};
+    default:
+        return std::nullopt;
+    }
+}
+
 } // namespace
+
+Mouse::~Mouse()
+{
+    if (m_trap)
+        X11Desktop::endTrap(m_trap);
+    if (m_mappingBefore && m_mappingSet != *m_mappingBefore && X11Desktop::pointerMapping() == m_mappingSet) {
+        const QString why = X11Desktop::setPointerMapping(*m_mappingBefore);
+        if (!why.isEmpty())
+            qCWarning(lcResources) << "the mouse buttons stay swapped:" << why;
+    }
+}
 
 void Mouse::DisableTrap()
 {
-    // No trap can be set here, so there is none to end.
+    X11Desktop::endTrap();
+    m_trap = 0;
 }
 
-void Mouse::EnableTrap(quintptr)
+void Mouse::EnableTrap(quintptr lhWnd)
 {
-    refuse(QStringLiteral("The desktop does not let a program confine the pointer."));
+    if (!X11Desktop::available())
+        refuse(QStringLiteral("The desktop does not let a program confine the pointer."));
+    const ScreenWindow window = ScreenWindow::find(lhWnd);
+    QString why;
+    const quint64 trap = X11Desktop::trapPointer(window.frame(), why);
+    if (!trap)
+        refuse(why);
+    m_trap = trap;
 }
 
 void Mouse::Drag(quintptr lhWnd, int X1, int Y1, int X2, int Y2)
@@ -107,33 +158,47 @@ void Mouse::CursorVisible(bool TrueFalse)
         QGuiApplication::restoreOverrideCursor();
 }
 
-void Mouse::SwapButtons(bool)
+void Mouse::SwapButtons(bool Normal)
 {
-    refuse(
-        QStringLiteral("The desktop does not let a program swap the mouse buttons; its mouse settings do."));
+    if (!X11Desktop::available())
+        refuse(QStringLiteral(
+            "The desktop does not let a program swap the mouse buttons; its mouse settings do."));
+    const QList<quint8> before = X11Desktop::pointerMapping();
+    if (before.size() < 3)
+        refuse(QStringLiteral("The pointer has no right button to swap with the left."));
+    QList<quint8> map = before;
+    map[0] = Normal ? 1 : 3;
+    map[2] = Normal ? 3 : 1;
+    if (map == before)
+        return;
+    const QString why = X11Desktop::setPointerMapping(map);
+    if (!why.isEmpty())
+        refuse(why);
+    if (!m_mappingBefore)
+        m_mappingBefore = before;
+    m_mappingSet = map;
 }
 
 void Mouse::SendKey(quint8 Key)
 {
-    int key = 0;
-    if ((Key >= '0' && Key <= '9') || (Key >= 'A' && Key <= 'Z'))
-        key = Key;
-    else if (Key == 13)
-        key = Qt::Key_Return;
-    else if (Key == 27)
-        key = Qt::Key_Escape;
-    else if (Key == 32)
-        key = Qt::Key_Space;
-    else if (Key == 9)
-        key = Qt::Key_Tab;
-    else if (Key == 8)
-        key = Qt::Key_Backspace;
-    else
+    const std::optional<VirtualKey> key = virtualKey(Key);
+    if (!key)
         refuse(QStringLiteral("The virtual key %1 has no equivalent here.").arg(Key));
+    if (X11Desktop::available()) {
+        switch (X11Desktop::key(key->keysym)) {
+        case X11Desktop::KeyResult::Sent:
+            return;
+        case X11Desktop::KeyResult::NoSuchKey:
+            refuse(
+                QStringLiteral("The keyboard of the X display has no key for the virtual key %1.").arg(Key));
+        case X11Desktop::KeyResult::NoSyntheticInput:
+            break;
+        }
+    }
     QWindow* window = QGuiApplication::focusWindow();
     if (!window)
         refuse(QStringLiteral("No window of this program has the keyboard focus."));
-    const QString text = key < 128 && Key >= 32 ? QString(QChar(key)) : QString();
-    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
+    const QString text = key->qtKey < 128 && Key >= 32 ? QString(QChar(key->qtKey)) : QString();
+    QKeyEvent event(QEvent::KeyPress, key->qtKey, Qt::NoModifier, text);
     QGuiApplication::sendEvent(window, &event);
 }

@@ -55,6 +55,16 @@ std::optional<QByteArray> textProperty(xcb_connection_t* c, xcb_window_t window,
                       xcb_get_property_value_length(reply.get()));
 }
 
+// The trap in force: its number and the window that the pointer is grabbed to.
+struct Trap
+{
+    quint64 number = 0;
+    xcb_connection_t* connection = nullptr;
+    xcb_window_t window = XCB_NONE;
+};
+Trap g_trap;
+quint64 g_lastTrap = 0;
+
 bool fakeInput(uint8_t type, uint8_t detail, const QPoint& at)
 {
     xcb_connection_t* c = connection();
@@ -174,4 +184,127 @@ bool X11Desktop::button(int number, bool press)
         return false;
     }
     return fakeInput(press ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, uint8_t(number), QPoint());
+}
+
+X11Desktop::KeyResult X11Desktop::key(quint32 keysym)
+{
+    xcb_connection_t* c = connection();
+    if (!c)
+        return KeyResult::NoSyntheticInput;
+    const xcb_query_extension_reply_t* xtest = xcb_get_extension_data(c, &xcb_test_id);
+    if (!xtest || !xtest->present)
+        return KeyResult::NoSyntheticInput;
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    const xcb_keycode_t first = setup->min_keycode;
+    const auto map = answer(c, xcb_get_keyboard_mapping(c, first, uint8_t(setup->max_keycode - first + 1)),
+                            xcb_get_keyboard_mapping_reply);
+    if (!map || map->keysyms_per_keycode == 0)
+        return KeyResult::NoSuchKey;
+    // The first column is what a key types without a modifier.
+    const int perKey = map->keysyms_per_keycode;
+    const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(map.get());
+    const int keys = xcb_get_keyboard_mapping_keysyms_length(map.get()) / perKey;
+    for (int i = 0; i < keys; ++i) {
+        if (keysyms[i * perKey] != keysym)
+            continue;
+        // Released at once: a key left down would stay held for every later key the user types.
+        fakeInput(XCB_KEY_PRESS, uint8_t(first + i), QPoint());
+        fakeInput(XCB_KEY_RELEASE, uint8_t(first + i), QPoint());
+        return KeyResult::Sent;
+    }
+    return KeyResult::NoSuchKey;
+}
+
+QList<quint8> X11Desktop::pointerMapping()
+{
+    xcb_connection_t* c = connection();
+    if (!c)
+        return {};
+    const auto reply = answer(c, xcb_get_pointer_mapping(c), xcb_get_pointer_mapping_reply);
+    if (!reply)
+        return {};
+    const uint8_t* map = xcb_get_pointer_mapping_map(reply.get());
+    return QList<quint8>(map, map + xcb_get_pointer_mapping_map_length(reply.get()));
+}
+
+QString X11Desktop::setPointerMapping(const QList<quint8>& map)
+{
+    xcb_connection_t* c = connection();
+    if (!c)
+        return QStringLiteral("This program does not run on an X11 display.");
+    const auto reply = answer(c, xcb_set_pointer_mapping(c, uint8_t(map.size()), map.constData()),
+                              xcb_set_pointer_mapping_reply);
+    if (reply && reply->status == XCB_MAPPING_STATUS_SUCCESS)
+        return QString();
+    if (reply && reply->status == XCB_MAPPING_STATUS_BUSY)
+        return QStringLiteral(
+            "A mouse button is held down; the X display changes the buttons only once it is "
+            "released.");
+    return QStringLiteral("The X display refused the mouse button mapping.");
+}
+
+quint64 X11Desktop::trapPointer(const QRect& screen, QString& why)
+{
+    xcb_connection_t* c = connection();
+    if (!c) {
+        why = QStringLiteral("This program does not run on an X11 display.");
+        return 0;
+    }
+    const xcb_screen_t* root = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const QRect area = screen.intersected(QRect(0, 0, root->width_in_pixels, root->height_in_pixels));
+    if (area.isEmpty()) {
+        why = QStringLiteral("The window lies wholly outside the screen.");
+        return 0;
+    }
+    endTrap();
+
+    // An input-only window of the rectangle, lowest in the stack so that the windows over it keep the
+    // pointer; the grab is confined to it and ends when it is destroyed or the program goes.
+    const xcb_window_t window = xcb_generate_id(c);
+    const uint32_t overrideRedirect = 1;
+    xcb_generic_error_t* error = xcb_request_check(
+        c, xcb_create_window_checked(c, 0, window, root->root, int16_t(area.x()), int16_t(area.y()),
+                                     uint16_t(area.width()), uint16_t(area.height()), 0,
+                                     XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
+                                     XCB_CW_OVERRIDE_REDIRECT, &overrideRedirect));
+    if (error) {
+        std::free(error);
+        why = QStringLiteral("The X display did not let the pointer be confined.");
+        return 0;
+    }
+    const uint32_t lowest = XCB_STACK_MODE_BELOW;
+    xcb_configure_window(c, window, XCB_CONFIG_WINDOW_STACK_MODE, &lowest);
+    xcb_map_window(c, window);
+    // Owner events with no event mask: this program's windows get the pointer as before, and the
+    // events that would go to other programs' windows are dropped, since a grab takes them all.
+    const auto grab = answer(c,
+                             xcb_grab_pointer(c, 1, window, 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
+                                              window, XCB_NONE, XCB_CURRENT_TIME),
+                             xcb_grab_pointer_reply);
+    if (!grab || grab->status != XCB_GRAB_STATUS_SUCCESS) {
+        xcb_destroy_window(c, window);
+        xcb_flush(c);
+        if (grab && grab->status == XCB_GRAB_STATUS_ALREADY_GRABBED)
+            why = QStringLiteral("Another program holds the pointer (an open menu or a drag); it cannot be "
+                                 "confined now.");
+        else if (grab && grab->status == XCB_GRAB_STATUS_FROZEN)
+            why = QStringLiteral("Another program has frozen the pointer; it cannot be confined now.");
+        else
+            why = QStringLiteral("The X display did not let the pointer be confined.");
+        return 0;
+    }
+    g_trap = Trap{++g_lastTrap, c, window};
+    return g_trap.number;
+}
+
+void X11Desktop::endTrap(quint64 trap)
+{
+    if (g_trap.number == 0 || (trap != 0 && trap != g_trap.number))
+        return;
+    // Destroying the grab window ends the grab, and leaves alone any grab this program made since (a
+    // popup's). Without the connection it was made on, the server has ended both already.
+    if (xcb_connection_t* c = connection(); c == g_trap.connection) {
+        std::free(xcb_request_check(c, xcb_destroy_window_checked(c, g_trap.window)));
+    }
+    g_trap = Trap{};
 }

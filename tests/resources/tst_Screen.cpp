@@ -57,6 +57,16 @@ qint32 errorOf(const std::function<void()>& call)
     return 0;
 }
 
+QString descriptionOf(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const OrvError& e) {
+        return e.description();
+    }
+    return QString();
+}
+
 } // namespace
 
 class tst_Screen : public QObject
@@ -162,6 +172,12 @@ private Q_SLOTS:
         // No trap can be set, so ending one succeeds and changes nothing.
         QCOMPARE(errorOf([&] { mouse.DisableTrap(); }), 0);
         QCOMPARE(errorOf([&] { mouse.SwapButtons(false); }), Mouse::ErrNotSupported);
+        // Off X11 the desktop offers neither, and the refusal says so.
+        QCOMPARE(descriptionOf([&] { mouse.EnableTrap(m_target->winId()); }),
+                 QStringLiteral("The desktop does not let a program confine the pointer."));
+        QCOMPARE(descriptionOf([&] { mouse.SwapButtons(true); }),
+                 QStringLiteral(
+                     "The desktop does not let a program swap the mouse buttons; its mouse settings do."));
     }
 
     void cursorAndKeys()
