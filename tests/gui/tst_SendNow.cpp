@@ -36,8 +36,8 @@ const QString keptPage = QStringLiteral("<html><body>You are the current high bi
 const QString endedText =
     QStringLiteral("This auction has already ended.  No bid can be sent for it any more, and its recorded "
                    "outcome is kept.");
-const QString unknownEndText =
-    QStringLiteral("The end time of this auction is not known yet.  Update the auction before sending a bid.");
+const QString unknownEndText = QStringLiteral(
+    "The end time of this auction is not known yet.  Update the auction before sending a bid.");
 
 // The program with its own browser windows against the loopback site, its face on the test's bus, and
 // the auction list bound to it: every way a user or a client sends a bid now.
@@ -66,8 +66,8 @@ struct SendNowFixture
     {
         AuctionListModel& model = *list.model();
         const QModelIndex index = model.index(model.rowOfItem(shown), 1);
-        list.ListView()->selectionModel()->setCurrentIndex(
-            index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        list.ListView()->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                                      QItemSelectionModel::Rows);
     }
 
     // Sends the bid of `item` now the way `way` names; what is refused comes back as its description,
@@ -85,9 +85,9 @@ struct SendNowFixture
         if (way == QLatin1String("bus")) {
             QDBusConnection client =
                 QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("sendnow"));
-            QDBusMessage call = QDBusMessage::createMethodCall(OrvBus::serviceName, OrvBus::bidManagerPath,
-                                                               OrvBus::interfaceOf(QStringLiteral("BidManager")),
-                                                               QStringLiteral("SendBid"));
+            QDBusMessage call = QDBusMessage::createMethodCall(
+                OrvBus::serviceName, OrvBus::bidManagerPath,
+                OrvBus::interfaceOf(QStringLiteral("BidManager")), QStringLiteral("SendBid"));
             call.setArguments({item});
             QDBusPendingCall pending = client.asyncCall(call);
             if (!waitForEngine([&] { return pending.isFinished(); }, 20000))
@@ -101,7 +101,7 @@ struct SendNowFixture
         }
         select(item);
         const QString title = way == QLatin1String("toolbar") ? QStringLiteral("Execution Error")
-                                                               : QStringLiteral("Send Bid Error");
+                                                              : QStringLiteral("Send Bid Error");
         if (way == QLatin1String("toolbar")) {
             list.buttonClick(QStringLiteral("bid"));
         } else {
@@ -158,7 +158,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("refusal");
         for (const char* way : {"engine", "bus", "toolbar", "pop-up"}) {
             QTest::addRow("%s: ended an hour ago, won", way)
-                << way << OR2BidSuccess << "Bid successfully sent and confirmed." << qint64(-3600) << endedText;
+                << way << OR2BidSuccess << "Bid successfully sent and confirmed." << qint64(-3600)
+                << endedText;
             QTest::addRow("%s: ended an hour ago, failed", way)
                 << way << OR2BidFailed << "Auction ended while program was not running." << qint64(-3600)
                 << endedText;
