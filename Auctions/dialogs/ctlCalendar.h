@@ -8,7 +8,8 @@ class QLabel;
 
 // A month view: the month and year with buttons to the previous and next month, the weekdays "Sun" to
 // "Sat", and a grid of 6 by 7 day labels numbered 0 to 41 row by row, of which only the shown month's
-// days are visible; today is bold, the selected day in the highlight colours.
+// days are visible; today is bold, the selected day in the highlight colours. Its size is fixed: the
+// stored 2655 by 2430 twips, or larger where its font needs room for the captions.
 class ctlCalendar : public QWidget
 {
     Q_OBJECT
