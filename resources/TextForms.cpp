@@ -325,6 +325,16 @@ QString typedNumber(double value, int decimals)
     return text;
 }
 
+QString typedAmount(double value)
+{
+    if (!std::isfinite(value))
+        value = 0;
+    const QString shortest = QString::number(value, 'f', QLocale::FloatingPointShortest);
+    const qsizetype point = shortest.indexOf(QLatin1Char('.'));
+    const int places = point < 0 ? 0 : int(shortest.size() - point - 1);
+    return typedNumber(value, qMax(2, places));
+}
+
 std::optional<double> readTypedNumber(const QString& text)
 {
     const QString t = text.trimmed();

@@ -58,6 +58,9 @@ QString monthAndYear(const QDate& value);
 // A number in a dialog's box: ASCII digits, the regional decimal mark, no grouping; `decimals` fixed
 // places, or (-1) as many as it takes for readTypedNumber to give back exactly `value`.
 QString typedNumber(double value, int decimals = -1);
+// An amount of money in a dialog's box, as typedNumber: two decimals ("18.00", "12.50"), more only when
+// the amount has more ("12.345"), so that readTypedNumber gives back exactly `value`.
+QString typedAmount(double value);
 // A number typed into a dialog's box: the whole text (trimmed) is an optional sign, digits with at most
 // one decimal mark (a point or the regional mark) and an optional exponent. Nothing for an empty text,
 // for anything else ("12abc"), for digit grouping ("1,000" where the comma groups thousands) and for a

@@ -225,14 +225,28 @@ bool cApp::Save()
     try {
         writeStateFile();
     } catch (const std::exception& error) {
+        // A failure covers the status line until a save succeeds; one after another covers the same.
+        if (!saveFailureShown())
+            m_statusUnderSaveError = m_status;
         m_saveError = saveFailedText + QString::fromUtf8(error.what());
         setStatus(m_saveError);
         Q_EMIT saveFailed(m_saveError);
         return false;
     }
     m_lastSaveMs = timer.elapsed();
-    m_saveError.clear();
+    const bool shown = saveFailureShown();
+    const QString failure = std::exchange(m_saveError, QString());
+    if (shown) {
+        // The failure no longer holds: the status line shows again what it covered.
+        m_status = std::exchange(m_statusUnderSaveError, QString());
+        Q_EMIT saveFailureCleared(failure, m_status);
+    }
     return true;
+}
+
+bool cApp::saveFailureShown() const
+{
+    return !m_saveError.isEmpty() && m_status == m_saveError;
 }
 
 void cApp::writeStateFile()
@@ -368,6 +382,7 @@ void cApp::Quit()
     }
     const AppState before = m_state;
     const bool trayShown = m_trayIcon->Visible();
+    const QString statusBefore = saveFailureShown() ? m_statusUnderSaveError : m_status;
     setState(AppShuttingDown);
     resumeNext(lcApp, [&] { m_trayIcon->setVisible(false); });
     if (!Save() && m_messageBoxes.show(MessageBoxSink::Question, QStringLiteral("Save Error"),
@@ -378,6 +393,8 @@ void cApp::Quit()
         setState(before);
         resumeNext(lcApp, [&] { m_trayIcon->setVisible(trayShown); });
         setStatus(failure);
+        // What a later successful save shows again: the status from before the Quit.
+        m_statusUnderSaveError = statusBefore;
         return;
     }
     // Nothing may reach the site now that the saved file does not know of.

@@ -101,6 +101,10 @@ Q_SIGNALS:
     void ErrorMessage(const QString& sMessage);
     // A save failed; `text` says why. Whoever the user sees at that moment shows it.
     void saveFailed(const QString& text);
+    // A save succeeded while the status line still showed the earlier `failure`: the status is `status`
+    // again, the one the failure covered. StatusChange is not raised for it: a view that shows other
+    // statuses too takes the failure away only where it still shows.
+    void saveFailureCleared(const QString& failure, const QString& status);
     // After each beat of the heartbeat, for views that refresh with it.
     void Ticked();
 
@@ -115,6 +119,8 @@ private:
     void savePendingUnlessBidDue();
     bool bidDueWithin(qint64 ms) const;
     void writeStateFile();
+    // The last save failed and its text is still the status.
+    bool saveFailureShown() const;
 
     ShellHost& m_dialogs;
     MessageBoxSink& m_messageBoxes;
@@ -139,6 +145,7 @@ private:
     qint64 m_savePendingSinceMs = 0;
     qint64 m_lastSaveMs = 0;
     QString m_saveError;
+    QString m_statusUnderSaveError;
     // The file as loaded is kept as "auctions.xml.bak" by the session's first save.
     bool m_keepLoadedFile = false;
     // Said on the status line when the main window first shows: a state file, or a copy of one, kept aside.

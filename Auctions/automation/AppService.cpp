@@ -16,6 +16,9 @@ void AppService::attach(cApp& app)
     m_app = &app;
     connect(&app, &cApp::StateChange, this, &AppService::StateChange);
     connect(&app, &cApp::StatusChange, this, &AppService::StatusChange);
+    // A client's status line is the program's own: a failure taken away shows what it covered.
+    connect(&app, &cApp::saveFailureCleared, this,
+            [this](const QString&, const QString& status) { Q_EMIT StatusChange(status); });
     connect(&app, &cApp::ErrorMessage, this, &AppService::ErrorMessage);
 }
 

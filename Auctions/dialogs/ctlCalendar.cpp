@@ -20,8 +20,8 @@ QDate today()
 
 ctlCalendar::ctlCalendar(QWidget* parent) : QWidget(parent)
 {
-    setFixedSize(Twips::toPixels(2655), Twips::toPixels(2430));
     auto* grid = new QGridLayout(this);
+    m_grid = grid;
     grid->setContentsMargins(2, 2, 2, 2);
     grid->setSpacing(0);
 
@@ -36,9 +36,6 @@ ctlCalendar::ctlCalendar(QWidget* parent) : QWidget(parent)
     m_monthYear = new QLabel(this);
     m_monthYear->setObjectName(QStringLiteral("lblMonthYear"));
     m_monthYear->setAlignment(Qt::AlignCenter);
-    QFont bold = m_monthYear->font();
-    bold.setBold(true);
-    m_monthYear->setFont(bold);
     grid->addWidget(previous, 0, 0);
     grid->addWidget(m_monthYear, 0, 1, 1, 5);
     grid->addWidget(next, 0, 6);
@@ -47,9 +44,11 @@ ctlCalendar::ctlCalendar(QWidget* parent) : QWidget(parent)
 
     const char* weekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     for (int column = 0; column < 7; ++column) {
-        auto* header = new QLabel(QString::fromLatin1(weekdays[column]), this);
-        header->setAlignment(Qt::AlignCenter);
-        grid->addWidget(header, 1, column);
+        m_weekdays[column] = new QLabel(QString::fromLatin1(weekdays[column]), this);
+        m_weekdays[column]->setObjectName(QStringLiteral("lblWeekday%1").arg(column));
+        m_weekdays[column]->setAlignment(Qt::AlignCenter);
+        grid->addWidget(m_weekdays[column], 1, column);
+        grid->setColumnStretch(column, 1);
     }
     for (int i = 0; i < 42; ++i) {
         m_days[i] = new QLabel(this);
@@ -64,7 +63,36 @@ ctlCalendar::ctlCalendar(QWidget* parent) : QWidget(parent)
     }
     m_value = today();
     m_shown = QDate(m_value.year(), m_value.month(), 1);
+    fitToFont();
     redraw();
+}
+
+void ctlCalendar::fitToFont()
+{
+    QFont bold = font();
+    bold.setBold(true);
+    m_monthYear->setFont(bold);
+    // Every column as wide as the widest weekday caption or bold day number, with a blank either side,
+    // so that neighbouring captions never touch in whatever font the desktop uses.
+    const QFontMetrics plain(font());
+    int widest = QFontMetrics(bold).horizontalAdvance(QStringLiteral("00"));
+    for (const QLabel* caption : m_weekdays)
+        widest = qMax(widest, plain.horizontalAdvance(caption->text()));
+    const int column = widest + 2 * plain.horizontalAdvance(QLatin1Char(' '));
+    for (int i = 0; i < 7; ++i)
+        m_grid->setColumnMinimumWidth(i, column);
+    m_grid->invalidate();
+    const QSize needed = m_grid->sizeHint().expandedTo(m_grid->minimumSize());
+    setFixedSize(qMax(Twips::toPixels(2655), needed.width()), qMax(Twips::toPixels(2430), needed.height()));
+}
+
+void ctlCalendar::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        fitToFont();
+        redraw();
+    }
 }
 
 QDate ctlCalendar::Value() const

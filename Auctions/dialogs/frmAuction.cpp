@@ -317,9 +317,10 @@ void frmAuction::fillFrom(const Auction& auction)
     txtHighbidder->setText(auction.HighBidder);
     txtItem->setText(auction.Item);
     txtLastUpdated->setText(dateText(auction.LastUpdated));
-    // Whole, so that a Save of untouched boxes gives back the very amounts.
-    txtPrice->setText(TextForms::typedNumber(auction.Price));
-    txtShipping->setText(TextForms::typedNumber(auction.Shipping));
+    // With cents as the list shows them, and every further place, so that a Save of untouched boxes gives
+    // back the very amounts.
+    txtPrice->setText(TextForms::typedAmount(auction.Price));
+    txtShipping->setText(TextForms::typedAmount(auction.Shipping));
     txtQuantity->setText(QString::number(auction.Quantity >= 1 ? auction.Quantity : 1));
     txtSeller->setText(auction.Seller);
     txtStartDate->setText(dateText(auction.StartTime));

@@ -25,6 +25,8 @@ const QString noBidText = QStringLiteral(
     "first.");
 const QString unknownEndText = QStringLiteral(
     "The end time of this auction is not known yet.  Update the auction before sending a bid.");
+const QString endedRefusalText = QStringLiteral(
+    "This auction has already ended.  No bid can be sent for it any more, and its recorded outcome is kept.");
 const QString endedText = QStringLiteral("Auction ended while program was not running.");
 const QString winLimitText = QStringLiteral("Bid cancelled because Category win limit met.");
 
@@ -37,6 +39,12 @@ bool endUnknown(const Auction& auction)
 qint64 secondsLeft(const Auction& auction, const QDateTime& siteNow)
 {
     return DateTimes::secondsBetween(siteNow, auction.EndTime);
+}
+
+// The end has passed by the site clock; an end that is not known has not.
+bool ended(const Auction& auction, const QDateTime& siteNow)
+{
+    return !endUnknown(auction) && secondsLeft(auction, siteNow) <= 0;
 }
 
 // Seconds until the moment at which the bid must be submitted.
@@ -125,6 +133,9 @@ void BidManager::SendBid(const AuctionPtr& auction)
     // A bid is never sent for an auction whose item page has not been read.
     if (endUnknown(*auction))
         throw OrvError::refused(errorSource, unknownEndText);
+    // A bid after the end cannot win, and its answer would overwrite the outcome and the page kept.
+    if (mClock && ended(*auction, mClock->Time()))
+        throw OrvError::refused(errorSource, endedRefusalText);
     mBidSenders->Send(auction);
     EvaluateState();
 }
@@ -233,8 +244,7 @@ void BidManager::ExpireMissedBids()
     for (const AuctionPtr& auction : mAuctions->Items()) {
         resumeNext(lcBid, [&] {
             // An attempt under way ends by itself, with the site's own answer.
-            if (!auction->IsBidding() || endUnknown(*auction) || secondsLeft(*auction, siteNow) > 0 ||
-                mBidSenders->attemptOf(auction.data()))
+            if (!auction->IsBidding() || !ended(*auction, siteNow) || mBidSenders->attemptOf(auction.data()))
                 return;
             auction->SysComments = endedText;
             auction->SnipeState = OR2BidFailed;

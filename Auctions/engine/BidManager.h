@@ -53,7 +53,8 @@ public:
     void setPaused(bool value);
 
     // Submits the auction's bid now, preparing an attempt first when none runs. An auction without a
-    // bid, with one that breaks the bid rule, or whose end time is not known, is refused with error 11.
+    // bid, with one that breaks the bid rule, whose end time is not known or whose end has passed by the
+    // site clock is refused with error 11, and nothing changes: an ended auction keeps its outcome.
     void SendBid(const AuctionPtr& auction);
     // Ends every running attempt that has not submitted its bid yet.
     void Cancel();

@@ -80,5 +80,8 @@ int ColumnWidths::leastPixels(const Column& column, int section) const
 
 int ColumnWidths::drawnPixels(const Column& column, int section) const
 {
+    // A width the user chose is drawn as chosen, also a narrow one.
+    if (column.Width != column.Default)
+        return Twips::toPixels(column.Width);
     return qMax(Twips::toPixels(column.Width), leastPixels(column, section));
 }

@@ -185,6 +185,12 @@ void frmAuctions::View(cApp& app)
     m_appConnections.clear();
     m_app = &app;
     m_appConnections << connect(&app, &cApp::StatusChange, m_statusPanel, &QLabel::setText)
+                     // Only while the failure still shows: a later status of the list stays.
+                     << connect(&app, &cApp::saveFailureCleared, this,
+                                [this](const QString& failure, const QString& status) {
+                                    if (m_statusPanel->text() == failure)
+                                        m_statusPanel->setText(status);
+                                })
                      << connect(&app, &cApp::ErrorMessage, this, [this](const QString& sMessage) {
                             if (m_app)
                                 m_app->messageBoxes().show(MessageBoxSink::Exclamation,

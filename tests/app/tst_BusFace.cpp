@@ -18,6 +18,7 @@
 #include "TestDataFolder.h"
 #include "TrayIcon.h"
 #include "Unloader.h"
+#include "UnwritableDataFolder.h"
 #include "cApp.h"
 #include "frmTrayIcon.h"
 
@@ -26,6 +27,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
+#include <QDBusVariant>
 #include <QFile>
 #include <QTest>
 #include <algorithm>
@@ -83,6 +85,20 @@ public Q_SLOTS:
 
 private:
     std::function<void(const QVariantMap&)> m_take;
+};
+
+// Takes a bus signal's text argument.
+class TextListener : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TextListener(QStringList& texts) : m_texts(texts) {}
+
+public Q_SLOTS:
+    void take(const QString& text) { m_texts << text; }
+
+private:
+    QStringList& m_texts;
 };
 
 // The program's face on the bus while it starts: its objects are there from the moment its name is
@@ -434,6 +450,44 @@ private Q_SLOTS:
         client.disconnect(OrvBus::serviceName, OrvBus::settingsPath, OrvBus::interfaceOf("Settings"),
                           QStringLiteral("Updated"), &listener, SLOT(take(QVariantMap)));
         QDBusConnection::disconnectFromBus("listener");
+    }
+    // A client's status line is the program's: a save failure shows there, and a later successful save
+    // takes it away again, back to the status it covered.
+    void aClientsStatusFollowsASaveThatSucceedsAgain()
+    {
+        QDBusConnection client = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "status");
+        QVERIFY(client.isConnected());
+        ProgramOnTheBus program;
+        QVERIFY(program.start());
+        cApp& app = program.app;
+        QStringList heard;
+        TextListener listener(heard);
+        QVERIFY(client.connect(OrvBus::serviceName, OrvBus::appPath, OrvBus::interfaceOf("App"),
+                               QStringLiteral("StatusChange"), &listener, SLOT(take(QString))));
+        app.setStatus(QStringLiteral("Watching auction(s) with scheduled bids."));
+        {
+            UnwritableDataFolder unwritable(program.data.filePath(QStringLiteral("plain")));
+            QVERIFY(!app.Save());
+        }
+        QVERIFY(app.Save());
+        // A round trip: what the program sent before its answer has arrived with it.
+        QDBusMessage get = QDBusMessage::createMethodCall(OrvBus::serviceName, OrvBus::appPath,
+                                                          QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                          QStringLiteral("Get"));
+        get.setArguments({OrvBus::interfaceOf("App"), QStringLiteral("Status")});
+        QDBusPendingCall status = client.asyncCall(get);
+        QTRY_VERIFY(status.isFinished());
+        QCOMPARE(status.reply().type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(status.reply().arguments().value(0).value<QDBusVariant>().variant().toString(),
+                 QStringLiteral("Watching auction(s) with scheduled bids."));
+        QTRY_COMPARE(heard.size(), 3);
+        QCOMPARE(heard.at(0), QStringLiteral("Watching auction(s) with scheduled bids."));
+        QVERIFY2(heard.at(1).startsWith(QStringLiteral("Could not save the auction list: ")),
+                 qPrintable(heard.at(1)));
+        QCOMPARE(heard.at(2), QStringLiteral("Watching auction(s) with scheduled bids."));
+        client.disconnect(OrvBus::serviceName, OrvBus::appPath, OrvBus::interfaceOf("App"),
+                          QStringLiteral("StatusChange"), &listener, SLOT(take(QString)));
+        QDBusConnection::disconnectFromBus("status");
     }
 };
 

@@ -208,6 +208,69 @@ private Q_SLOTS:
             status.at(0).at(0).toString().startsWith(QStringLiteral("Could not save the auction list: ")));
     }
 
+    // A save that succeeds takes a failure that still stands in the status line away, back to the status
+    // the failure covered; a status that came after the failure stays.
+    void aSuccessfulSaveTakesTheFailureAway_data()
+    {
+        QTest::addColumn<QStringList>("steps"); // "status <text>", "fail", "quit"
+        QTest::addColumn<QString>("expected");  // the status after the successful save
+        QTest::addColumn<bool>("cleared");      // saveFailureCleared was raised
+        QTest::newRow("one failure") << QStringList{"status Watching.", "fail"} << "Watching." << true;
+        QTest::newRow("two failures")
+            << QStringList{"status Watching.", "fail", "fail"} << "Watching." << true;
+        QTest::newRow("a status after the failure")
+            << QStringList{"status Watching.", "fail", "status Clock synchronized."} << "Clock synchronized."
+            << false;
+        QTest::newRow("a failure, a status, a failure")
+            << QStringList{"status Watching.", "fail", "status Clock synchronized.", "fail"}
+            << "Clock synchronized." << true;
+        QTest::newRow("a Quit kept running")
+            << QStringList{"status Watching.", "quit"} << "Watching." << true;
+        QTest::newRow("a failure, then a Quit kept running")
+            << QStringList{"status Watching.", "fail", "quit"} << "Watching." << true;
+    }
+    void aSuccessfulSaveTakesTheFailureAway()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, expected);
+        QFETCH(bool, cleared);
+        TestDataFolder data;
+        RecordingShellHost host;
+        RecordingMessageBoxSink boxes;
+        boxes.answer = MessageBoxSink::AnswerNo;
+        cApp app(host, boxes, m_engine.factories());
+        app.Load();
+        app.hide();
+        QSignalSpy clearedSpy(&app, &cApp::saveFailureCleared);
+        for (const QString& step : steps) {
+            if (step.startsWith(QLatin1String("status "))) {
+                app.setStatus(step.mid(7));
+                continue;
+            }
+            UnwritableDataFolder unwritable(data.filePath(QStringLiteral("plain")));
+            if (step == QLatin1String("fail"))
+                QVERIFY(!app.Save());
+            else
+                app.Quit();
+            QVERIFY2(app.Status().startsWith(QStringLiteral("Could not save the auction list: ")),
+                     qPrintable(app.Status()));
+            QVERIFY2(app.Status().contains(QStringLiteral("Not a directory")), qPrintable(app.Status()));
+        }
+        const QString failure = app.Status();
+        QSignalSpy status(&app, &cApp::StatusChange);
+        QVERIFY(app.Save());
+        QCOMPARE(app.Status(), expected);
+        // The failure's own listeners are told; the status change of a view's other sources is not undone.
+        QCOMPARE(status.size(), 0);
+        QCOMPARE(clearedSpy.size(), cleared ? 1 : 0);
+        if (cleared)
+            QCOMPARE(clearedSpy.at(0), (QVariantList{failure, expected}));
+        // A second successful save has nothing to take away.
+        QVERIFY(app.Save());
+        QCOMPARE(app.Status(), expected);
+        QCOMPARE(clearedSpy.size(), cleared ? 1 : 0);
+    }
+
     // Quit whose save fails asks whether to end without saving: Yes ends, No keeps the program as it was.
     void quitWithAFailingSave_data()
     {

@@ -913,7 +913,8 @@ void tst_BidManager::haltedAttemptsTakeNoFurtherStep()
 
     m.manager.halt();
     toReview(*m.browsers.windows.at(1), *sentNow);
-    m.advance(30);
+    // Past the send moment of the first, before its end.
+    m.advance(25);
     m.manager.Tick();
     m.manager.SendBid(holding);
     QVERIFY(!submitted(m.browsers.windows.at(0)));

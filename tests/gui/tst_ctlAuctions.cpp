@@ -366,6 +366,61 @@ private Q_SLOTS:
                  Twips::toPixels(4500));
     }
 
+    // A column the user narrowed below what its values need comes back as narrow on the next start's
+    // list; one left at its default width is still drawn wide enough for its values.
+    void storedWidthOnANewList_data()
+    {
+        QTest::addColumn<int>("narrowedTo"); // pixels; 0: left at the default width
+        QTest::newRow("narrowed") << 20;
+        QTest::newRow("left at the default") << 0;
+    }
+    void storedWidthOnANewList()
+    {
+        QFETCH(int, narrowedTo);
+        const QFont desktop = QApplication::font();
+        const auto restore = qScopeGuard([&] { QApplication::setFont(desktop); });
+        QFont font = desktop;
+        font.setPointSize(14);
+        QApplication::setFont(font);
+        ListFixture f;
+        const qint32 defaultWidth = f.app.Columns().Item(QStringLiteral("Item"))->Default;
+        QCOMPARE(f.app.Columns().Item(QStringLiteral("Item"))->Width, defaultWidth);
+        f.add(QStringLiteral("300000000000"), QStringLiteral("Default"));
+        f.list.resize(2400, 300);
+        f.list.show();
+        f.list.View(f.app);
+        QHeaderView* header = f.list.ListView()->header();
+        const int item = f.section(QStringLiteral("Item"));
+        QVERIFY(header->sectionSize(item) > Twips::toPixels(defaultWidth));
+        if (narrowedTo > 0)
+            header->resizeSection(item, narrowedTo);
+        f.list.Terminate();
+        f.app.Save();
+
+        RecordingShellHost dialogs;
+        RecordingMessageBoxSink boxes;
+        cApp again(dialogs, boxes, f.engine.factories());
+        again.Load();
+        ctlAuctions reopened;
+        reopened.resize(2400, 300);
+        reopened.show();
+        reopened.View(again);
+        const QTreeView* view = reopened.ListView();
+        const int section = reopened.model()->sectionOf(QStringLiteral("Item"));
+        const int width = view->header()->sectionSize(section);
+        if (narrowedTo > 0) {
+            QCOMPARE(width, narrowedTo);
+        } else {
+            QCOMPARE(again.Columns().Item(QStringLiteral("Item"))->Width, defaultWidth);
+            QVERIFY(width > Twips::toPixels(defaultWidth));
+            QVERIFY(width >= static_cast<const QAbstractItemView*>(view)->sizeHintForColumn(section));
+        }
+        // The width survives this list's own write-back too.
+        reopened.Terminate();
+        QCOMPARE(again.Columns().Item(QStringLiteral("Item"))->Width,
+                 narrowedTo > 0 ? Twips::fromPixels(narrowedTo) : defaultWidth);
+    }
+
     void tabsKeepTheirOwnChoiceForARemovedCurrent()
     {
         ListFixture f;

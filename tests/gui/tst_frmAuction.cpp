@@ -130,6 +130,8 @@ private Q_SLOTS:
     void viewForANewAuction();
     void savingUnchangedKeepsTheAuction_data();
     void savingUnchangedKeepsTheAuction();
+    void amountsShowCentsAndSaveUnchanged_data();
+    void amountsShowCentsAndSaveUnchanged();
     void saveStoresTheBoxes();
     void refusals_data();
     void refusals();
@@ -158,7 +160,7 @@ void tst_frmAuction::viewShowsTheAuction_data()
     QTest::addColumn<QString>("locale");
     QTest::addColumn<bool>("zeroDates");
     QTest::addColumn<QStringList>("texts"); // price, shipping, quantity, start, end, last updated
-    // Amounts whole, as stored: a Save of the untouched boxes gives back the very amounts.
+    // Amounts with cents and every further place: a Save of the untouched boxes gives back the very amounts.
     QTest::newRow("en_US") << "en_US" << false << QStringList{"12.345",   "3.25",
                                                               "1",        "7/1/2004 8:30:05 AM",
                                                               "7/8/2004", "7/2/2004 11:59:59 PM"};
@@ -248,6 +250,47 @@ void tst_frmAuction::savingUnchangedKeepsTheAuction()
     QCOMPARE(fieldsOf(*auction), expected);
     QCOMPARE(w.events, QStringList({"changed:100", "save"}));
     QVERIFY(w.closed());
+}
+
+void tst_frmAuction::amountsShowCentsAndSaveUnchanged_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("en_US 18") << "en_US" << 18.0 << "18.00";
+    QTest::newRow("en_US 12.5") << "en_US" << 12.5 << "12.50";
+    QTest::newRow("en_US 12.345") << "en_US" << 12.345 << "12.345";
+    QTest::newRow("en_US 0") << "en_US" << 0.0 << "0.00";
+    QTest::newRow("en_US 1234.5") << "en_US" << 1234.5 << "1234.50";
+    QTest::newRow("de_DE 18") << "de_DE" << 18.0 << "18,00";
+    QTest::newRow("de_DE 12.5") << "de_DE" << 12.5 << "12,50";
+    QTest::newRow("de_DE 12.345") << "de_DE" << 12.345 << "12,345";
+    QTest::newRow("de_DE 1234.5") << "de_DE" << 1234.5 << "1234,50";
+}
+
+// Price and shipping show two decimals as the list does, more only where the amount has more, and a
+// Save of the untouched boxes stores the very amounts.
+void tst_frmAuction::amountsShowCentsAndSaveUnchanged()
+{
+    QFETCH(QString, locale);
+    QFETCH(double, amount);
+    QFETCH(QString, shown);
+    QLocale::setDefault(QLocale(locale));
+    Window w;
+    const AuctionPtr auction = filled(w, QStringLiteral("100"), false);
+    auction->Price = amount;
+    auction->Shipping = amount;
+    const Fields expected = [&] {
+        Fields fields = fieldsOf(*auction);
+        fields.quantity = 1; // shown as 1, stored as shown
+        return fields;
+    }();
+    w.view(auction);
+    QCOMPARE(w.text("txtPrice"), shown);
+    QCOMPARE(w.text("txtShipping"), shown);
+    w.save();
+    QVERIFY2(w.boxes.boxes.isEmpty(), qPrintable(w.titles().join(QLatin1Char(','))));
+    QCOMPARE(fieldsOf(*auction), expected);
 }
 
 void tst_frmAuction::saveStoresTheBoxes()
@@ -518,7 +561,7 @@ void tst_frmAuction::staleWindowStoresNothing()
                             "as it stands; nothing was saved."));
     // The boxes show the auction as it stands now.
     QCOMPARE(w.text("txtEndTime"), TextForms::generalDate(auction->EndTime));
-    QCOMPARE(w.text("txtPrice"), TextForms::typedNumber(auction->Price));
+    QCOMPARE(w.text("txtPrice"), TextForms::typedAmount(auction->Price));
     QCOMPARE(w.text("txtComments"), auction->Comments);
     QCOMPARE(w.category()->currentText(), auction->Category);
     if (change == QLatin1String("download")) {

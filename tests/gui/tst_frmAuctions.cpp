@@ -9,6 +9,7 @@
 #include "TerminationWatcher.h"
 #include "Twips.h"
 #include "Unloader.h"
+#include "UnwritableDataFolder.h"
 #include "Updaters.h"
 #include "VerManager.h"
 #include "WidgetDialogHost.h"
@@ -411,6 +412,38 @@ private Q_SLOTS:
         else
             p.app.VersionManager().setStatus(text);
         QCOMPARE(p.window.statusText(), text);
+    }
+
+    // A save failure stands in the status panel until a save succeeds; then the panel shows what the
+    // program's status was before the failure, unless a part of the program spoke since.
+    void saveFailureLeavesThePanelOnceASaveSucceeds_data()
+    {
+        QTest::addColumn<bool>("listSpeaksAfter");
+        QTest::newRow("the failure still shows") << false;
+        QTest::newRow("the list spoke since") << true;
+    }
+    void saveFailureLeavesThePanelOnceASaveSucceeds()
+    {
+        QFETCH(bool, listSpeaksAfter);
+        Program p;
+        p.window.View(p.app);
+        p.app.setStatus(QStringLiteral("Application Started."));
+        p.app.BidManager().setStatus(QStringLiteral("Watching auction(s) with scheduled bids."));
+        {
+            UnwritableDataFolder unwritable(p.data.filePath(QStringLiteral("plain")));
+            QVERIFY(!p.app.Save());
+        }
+        QVERIFY2(p.window.statusText().startsWith(QStringLiteral("Could not save the auction list: ")),
+                 qPrintable(p.window.statusText()));
+        if (listSpeaksAfter)
+            p.app.BidManager().setStatus(QStringLiteral("Bids Cancelled."));
+        QVERIFY(p.app.Save());
+        const QString expected =
+            listSpeaksAfter ? QStringLiteral("Bids Cancelled.") : QStringLiteral("Application Started.");
+        QCOMPARE(p.window.statusText(), expected);
+        // A window bound again shows the program's status, which no longer is the failure.
+        p.window.View(p.app);
+        QCOMPARE(p.window.statusText(), QStringLiteral("Application Started."));
     }
 
     // "Check for Updates..." answers in the status bar also when there is nothing new.

@@ -5,10 +5,13 @@
 #include "ctlCalendar.h"
 #include "frmDate.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScopeGuard>
+#include <QStyle>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -234,6 +237,79 @@ private Q_SLOTS:
         calendar.previousMonth();
         QTest::mouseClick(calendar.dayLabel(4), Qt::LeftButton);
         QCOMPARE(calendar.Value(), QDate(2026, 3, 5));
+    }
+
+    // Each weekday caption has room for its text, with at least a blank between neighbours, in the desktop's
+    // font or a larger one, also when the font changes while the chooser is open; the month's widest day
+    // number in bold fits its cell.
+    void weekdayCaptionsHaveRoom_data()
+    {
+        QTest::addColumn<int>("pointSize"); // 0: the desktop's font
+        QTest::addColumn<bool>("changedWhileShown");
+        QTest::newRow("desktop font") << 0 << false;
+        QTest::newRow("12 pt") << 12 << false;
+        QTest::newRow("16 pt") << 16 << false;
+        QTest::newRow("16 pt, changed while shown") << 16 << true;
+    }
+    void weekdayCaptionsHaveRoom()
+    {
+        QFETCH(int, pointSize);
+        QFETCH(bool, changedWhileShown);
+        const QFont desktop = QApplication::font();
+        const auto restore = qScopeGuard([&] { QApplication::setFont(desktop); });
+        QFont font = desktop;
+        if (pointSize > 0)
+            font.setPointSize(pointSize);
+        if (!changedWhileShown)
+            QApplication::setFont(font);
+        Owner owner;
+        frmDate::GetDateAndTime(owner.box, &owner.window, m_settings);
+        frmDate* chooser = frmDate::shared();
+        QVERIFY(chooser);
+        ctlCalendar& calendar = *chooser->findChild<ctlCalendar*>(QStringLiteral("Cal"));
+        QVERIFY(QTest::qWaitForWindowExposed(chooser));
+        // As a change of the desktop's font reaches an open window (the application's own propagation
+        // runs only inside its event loop's exec).
+        if (changedWhileShown)
+            chooser->setFont(font);
+        calendar.setValue(QDate(2026, 1, 28)); // 28 in the bottom row's widest cell
+
+        QRect previous;
+        for (int i = 0; i < 7; ++i) {
+            const QLabel* caption = calendar.weekdayLabel(i);
+            QCOMPARE(caption->font().pointSize(), font.pointSize());
+            const QFontMetrics metrics(caption->font());
+            const int blank = metrics.horizontalAdvance(QLatin1Char(' '));
+            const QSize textSize(metrics.horizontalAdvance(caption->text()), metrics.height());
+            const QRect text = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, textSize,
+                                                   caption->contentsRect().translated(caption->pos()));
+            QVERIFY2(caption->contentsRect().width() >= textSize.width() + blank,
+                     qPrintable(QStringLiteral("%1: %2 < %3 + %4")
+                                    .arg(caption->text())
+                                    .arg(caption->contentsRect().width())
+                                    .arg(textSize.width())
+                                    .arg(blank)));
+            QVERIFY(calendar.rect().contains(caption->geometry()));
+            if (i > 0)
+                QVERIFY2(text.left() - previous.right() > blank,
+                         qPrintable(QStringLiteral("%1 starts at %2, %3 ends at %4")
+                                        .arg(caption->text())
+                                        .arg(text.left())
+                                        .arg(calendar.weekdayLabel(i - 1)->text())
+                                        .arg(previous.right())));
+            previous = text;
+        }
+        for (int i = 0; i < 42; ++i) {
+            const QLabel* day = calendar.dayLabel(i);
+            if (day->isHidden())
+                continue;
+            QFont bold = day->font();
+            bold.setBold(true);
+            QVERIFY(day->contentsRect().width() >= QFontMetrics(bold).horizontalAdvance(day->text()));
+            QVERIFY(calendar.rect().contains(day->geometry()));
+        }
+        // The chooser holds the whole calendar.
+        QVERIFY(chooser->rect().contains(calendar.geometry()));
     }
 
     void lockedBoxGetsNoChooser()

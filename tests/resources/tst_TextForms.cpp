@@ -261,6 +261,37 @@ private Q_SLOTS:
         QCOMPARE(readTypedNumber(text).value(), value);
     }
 
+    // An amount shows its cents, and every place it has beyond them, and reads back exactly.
+    void typedAmountsShowCentsAndReadBackExactly_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        for (const char* locale : {"en_US", "de_DE", "C"}) {
+            const bool comma = QLocale(QString::fromLatin1(locale)).decimalPoint() == QLatin1String(",");
+            const auto mark = [comma](QString text) {
+                return comma ? text.replace(QLatin1Char('.'), QLatin1Char(',')) : text;
+            };
+            QTest::addRow("%s whole", locale) << locale << 18.0 << mark(QStringLiteral("18.00"));
+            QTest::addRow("%s one place", locale) << locale << 12.5 << mark(QStringLiteral("12.50"));
+            QTest::addRow("%s three places", locale) << locale << 12.345 << mark(QStringLiteral("12.345"));
+            QTest::addRow("%s zero", locale) << locale << 0.0 << mark(QStringLiteral("0.00"));
+            QTest::addRow("%s thousands, no grouping", locale)
+                << locale << 1234567.5 << mark(QStringLiteral("1234567.50"));
+            QTest::addRow("%s long fraction", locale)
+                << locale << 0.1 + 0.2 << mark(QStringLiteral("0.30000000000000004"));
+        }
+    }
+    void typedAmountsShowCentsAndReadBackExactly()
+    {
+        QFETCH(QString, locale);
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QLocale::setDefault(QLocale(locale));
+        QCOMPARE(typedAmount(value), text);
+        QCOMPARE(readTypedNumber(text).value(), value);
+    }
+
     // Only a text that is wholly one number reads; grouping, and a mark that could be grouping, never do.
     void typedNumbersReadWhollyOrNotAtAll_data()
     {
