@@ -10,6 +10,7 @@
 #include "OrvError.h"
 #include "OwnerOnlyFile.h"
 #include "Registry.h"
+#include "RegistryStore.h"
 #include "ResumeNext.h"
 #include "Settings.h"
 #include "ShellHost.h"
@@ -113,9 +114,11 @@ void cAppStarter::startFirstInstance(std::unique_ptr<BusFace> face)
     // file names this process and its host, for the owner's eyes only.
     if (lock) {
         OwnerOnlyFile::makeOwnerOnly(DataFolder::lockFile());
-        OwnerOnlyFile::removeTemporaryFiles(DataFolder::path());
-        OwnerOnlyFile::removeTemporaryFiles(DataFolder::sentSnipesFolder());
+        DataFolder::removeLeftovers();
     }
+
+    // The settings store is shared with the band's host and the debug tool; its own lock guards its sweep.
+    RegistryStore().removeTemporaryFiles();
 
     // The band's display name, as the default value of its class key; a registry that cannot be
     // written ends the start here.
