@@ -1,10 +1,12 @@
 #include "DataFolder.h"
 
+#include "ItemLinks.h"
 #include "OwnerOnlyFile.h"
 #include "ResourcesLog.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace DataFolder {
@@ -34,6 +36,27 @@ QString lockFile()
 QString sentSnipesFolder()
 {
     return QDir(path()).filePath(QStringLiteral("Sent Snipes"));
+}
+
+bool isStateFileName(const QString& fileName)
+{
+    // In step with cApp::writeStateFile (".bak") and UnreadableFile::keepCopyAside (".original-").
+    static const QRegularExpression names(
+        QStringLiteral("^auctions\\.xml(\\.bak|\\.original-[0-9]{8}-[0-9]{6}(-[0-9]+)?)?$"));
+    return names.match(fileName).hasMatch();
+}
+
+bool isSentPageName(const QString& fileName)
+{
+    // In step with BidSender::pageFilePath.
+    static const QString extension = QStringLiteral(".html");
+    return fileName.endsWith(extension) && ItemLinks::isValidItem(fileName.chopped(extension.size()));
+}
+
+int removeLeftovers()
+{
+    return OwnerOnlyFile::removeTemporaryFiles(path(), isStateFileName) +
+           OwnerOnlyFile::removeTemporaryFiles(sentSnipesFolder(), isSentPageName);
 }
 
 } // namespace DataFolder

@@ -11,4 +11,14 @@ QString stateFile();        // path()/auctions.xml
 QString sentSnipesFolder(); // path()/Sent Snipes, not created here
 QString lockFile();         // path()/auctions.xml.lock, held by the instance that uses the folder
 
+// Whether the program writes a file of this name in path(): the state file, the copy of it kept before
+// the first save replaces it (".bak"), and the copy of one that loaded in part
+// (".original-<yyyyMMdd-HHmmss>", a number added when that name is taken).
+bool isStateFileName(const QString& fileName);
+// Whether the program writes a file of this name in sentSnipesFolder(): a bid's page, "<item>.html".
+bool isSentPageName(const QString& fileName);
+// Removes the temporary files that saves killed half-way left in path() and sentSnipesFolder(), those of
+// the files named above and no other; returns how many. Only for the instance that holds lockFile().
+int removeLeftovers();
+
 } // namespace DataFolder

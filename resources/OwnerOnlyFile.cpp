@@ -138,24 +138,30 @@ bool makeOwnerOnly(const QString& path)
 
 bool isTemporaryName(const QString& fileName)
 {
+    return !temporaryTarget(fileName).isEmpty();
+}
+
+QString temporaryTarget(const QString& fileName)
+{
     const qsizetype mark = fileName.size() - temporaryRandomLength - qsizetype(sizeof temporaryMark - 1);
     if (mark < 1 || !QStringView(fileName).sliced(mark).startsWith(QLatin1String(temporaryMark)))
-        return false;
+        return QString();
     for (const QChar c : QStringView(fileName).last(temporaryRandomLength)) {
         const char16_t u = c.unicode();
         if (!((u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z')))
-            return false;
+            return QString();
     }
-    return true;
+    return fileName.first(mark);
 }
 
-int removeTemporaryFiles(const QString& folder)
+int removeTemporaryFiles(const QString& folder, const std::function<bool(const QString& target)>& isOwnTarget)
 {
     int removed = 0;
     const QDir dir(folder);
     const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& name : names) {
-        if (!isTemporaryName(name))
+        const QString target = temporaryTarget(name);
+        if (target.isEmpty() || !isOwnTarget(target))
             continue;
         // Never a link (what it points at is not ours to remove), a folder, or another user's file.
         const QByteArray path = QFile::encodeName(dir.filePath(name));

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 // Files and folders that hold the user's data (the site password among it): created for the owner
 // alone, and files written beside the old one and renamed over it, so that a crash or a full disk never
@@ -20,11 +21,18 @@ namespace OwnerOnlyFile {
 // Takes every permission from group and others; true when done or nothing was to be done.
 bool makeOwnerOnly(const QString& path);
 
-// Whether `fileName` is a name that write and keepCopy give their temporary files: the target's name,
-// ".saving-" and six letters or digits. A process killed while it writes leaves such a file behind.
+// Whether `fileName` has the shape of the names that write and keepCopy give their temporary files: the
+// target's name, ".saving-" and six letters or digits (as mkostemp makes them). A process killed while it
+// writes leaves such a file behind.
 [[nodiscard]] bool isTemporaryName(const QString& fileName);
-// Removes the regular files of this user in `folder` (not below it) that bear a temporary name; returns
-// how many were removed. Only for a folder that no other process writes to at the same time.
-int removeTemporaryFiles(const QString& folder);
+// The name of the file that the temporary name `fileName` stands for ("auctions.xml" for
+// "auctions.xml.saving-Ab12Cd"); empty when `fileName` is not a temporary name.
+[[nodiscard]] QString temporaryTarget(const QString& fileName);
+// Removes the regular files of this user in `folder` (not below it) that bear the temporary name of a
+// file that `isOwnTarget` accepts by its name; returns how many were removed. A user's own file can have
+// the same shape ("notes.txt.saving-report"): only the names of files the caller itself writes are
+// accepted. Only for a folder that no other process writes to at the same time.
+int removeTemporaryFiles(const QString& folder,
+                         const std::function<bool(const QString& target)>& isOwnTarget);
 
 } // namespace OwnerOnlyFile

@@ -269,6 +269,18 @@ QString RegistryStore::defaultFilePath()
     return QDir(config).filePath(QStringLiteral("auction-orv/registry.json"));
 }
 
+int RegistryStore::removeTemporaryFiles() const
+{
+    // Other processes (the band's host, the debug tool) write the store too: never while one of them does.
+    QLockFile lock(m_filePath + QStringLiteral(".lock"));
+    lock.setStaleLockTime(ownerlessLockStaleMs);
+    if (!lock.tryLock(lockWaitMs))
+        return 0;
+    const QFileInfo file(m_filePath);
+    return OwnerOnlyFile::removeTemporaryFiles(
+        file.absolutePath(), [name = file.fileName()](const QString& target) { return target == name; });
+}
+
 bool RegistryStore::isTextType(qint32 type)
 {
     return type == 1 || type == 2 || type == 7;

@@ -44,6 +44,10 @@ public:
     [[nodiscard]] bool setValue(qint32 root, const QString& path, const QString& name, const Value& value);
     [[nodiscard]] bool deleteValue(qint32 root, const QString& path, const QString& name);
 
+    // Removes the temporary files that writers of this store killed half-way left beside its file, under
+    // the store's lock; returns how many were removed. Any other file in that folder is left alone.
+    int removeTemporaryFiles() const;
+
     // Whether a value of this type is held as text (REG_SZ, REG_EXPAND_SZ, REG_MULTI_SZ): its data is
     // UTF-8 ending in one NUL.
     static bool isTextType(qint32 type);

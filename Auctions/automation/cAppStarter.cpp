@@ -10,6 +10,7 @@
 #include "OrvError.h"
 #include "OwnerOnlyFile.h"
 #include "Registry.h"
+#include "RegistryStore.h"
 #include "ResumeNext.h"
 #include "Settings.h"
 #include "ShellHost.h"
@@ -21,9 +22,15 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QLockFile>
 #include <QLoggingCategory>
+#include <QThread>
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -43,15 +50,41 @@ Q_LOGGING_CATEGORY(lcStart, "orv.start")
 constexpr int ownerlessLockStaleMs = 100;
 constexpr int lockWaitMs = 500;
 
-// A call to the running instance's hand-over mailbox; true when it took the text.
-bool handOverCall(const QDBusConnection& bus, const QString& sText, int timeoutMs)
+QDBusMessage setTextCall(const QString& sText)
 {
     QDBusMessage call = QDBusMessage::createMethodCall(OrvBus::serviceName, OrvBus::handOverPath,
                                                        OrvBus::handOverInterface, QStringLiteral("SetText"));
     call << sText;
-    const QDBusMessage reply = bus.call(call, QDBus::Block, timeoutMs);
+    return call;
+}
+
+// True when the running instance answered that it took the text.
+bool took(const QDBusMessage& reply)
+{
     return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
            reply.arguments().constFirst().toBool();
+}
+
+// Waits for the answer without an event loop: Qt's bus thread receives it while this thread sleeps.
+bool answeredBy(const QDBusPendingCall& call, const QDeadlineTimer& deadline)
+{
+    while (!call.isFinished()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+// Whether the owner of the program's name still answers on the bus. The bus library answers a ping in
+// Qt's bus thread, so a program whose main thread is busy (a long save) answers it; a stopped one does
+// not. One whose main thread hangs answers it too, and is found out by the wait that follows.
+bool answersOnTheBus(const QDBusConnection& bus, int timeoutMs)
+{
+    const QDBusMessage ping =
+        QDBusMessage::createMethodCall(OrvBus::serviceName, QStringLiteral("/"),
+                                       QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"));
+    return bus.call(ping, QDBus::Block, timeoutMs).type() == QDBusMessage::ReplyMessage;
 }
 
 } // namespace
@@ -113,9 +146,11 @@ void cAppStarter::startFirstInstance(std::unique_ptr<BusFace> face)
     // file names this process and its host, for the owner's eyes only.
     if (lock) {
         OwnerOnlyFile::makeOwnerOnly(DataFolder::lockFile());
-        OwnerOnlyFile::removeTemporaryFiles(DataFolder::path());
-        OwnerOnlyFile::removeTemporaryFiles(DataFolder::sentSnipesFolder());
+        DataFolder::removeLeftovers();
     }
+
+    // The settings store is shared with the band's host and the debug tool; its own lock guards its sweep.
+    RegistryStore().removeTemporaryFiles();
 
     // The band's display name, as the default value of its class key; a registry that cannot be
     // written ends the start here.
@@ -158,13 +193,31 @@ bool cAppStarter::SendTextToApp(const QString& sText)
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return false;
-    // An instance still loading its state file answers once it has; one that has started answers at
-    // once or is taken for hung.
-    const bool starting = BusFace::isStarting(bus);
-    if (handOverCall(bus, sText, starting ? StartingTimeoutMs : HandOverTimeoutMs))
-        return true;
-    // It may have claimed its name a moment before saying that it is starting.
-    return !starting && BusFace::isStarting(bus) && handOverCall(bus, sText, StartingTimeoutMs);
+    // The hidden "Test Activate" entry hands over to this very process: Qt delivers a call of a
+    // connection to itself within the call, and nothing here may wait for this thread.
+    if (bus.interface()->serviceOwner(OrvBus::serviceName).value() == bus.baseService())
+        return took(bus.call(setTextCall(sText), QDBus::Block, HandOverTimeoutMs));
+    // An instance still loading its state file answers once it has; one that has started answers at once,
+    // or once the work that keeps its thread busy is done. One call, waited for as long as either may
+    // take: a text sent twice would be taken twice.
+    QElapsedTimer since;
+    since.start();
+    const QDBusPendingCall handOver = bus.asyncCall(setTextCall(sText), StartingTimeoutMs);
+    const auto answered = [&](qint64 withinMs) {
+        return answeredBy(handOver, QDeadlineTimer(std::max<qint64>(0, withinMs - since.elapsed())));
+    };
+    if (BusFace::isStarting(bus))
+        return answered(StartingTimeoutMs) && took(handOver.reply());
+    if (answered(HandOverTimeoutMs))
+        return took(handOver.reply());
+    // It may have claimed its name a moment before saying that it is starting. Otherwise a busy instance
+    // still answers on the bus and takes the text once its work is done; one that answers nothing, or
+    // does not take the text within BusyTimeoutMs, gets the error box.
+    if (BusFace::isStarting(bus))
+        return answered(StartingTimeoutMs) && took(handOver.reply());
+    if (!answersOnTheBus(bus, PingTimeoutMs))
+        return false;
+    return answered(BusyTimeoutMs) && took(handOver.reply());
 }
 
 void cAppStarter::StartupChecks(cApp& app)

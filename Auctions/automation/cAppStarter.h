@@ -16,6 +16,11 @@ class cAppStarter
 {
 public:
     static constexpr int HandOverTimeoutMs = 100;
+    // A running instance that has not taken the text within HandOverTimeoutMs but still answers on the bus
+    // is busy, not hung: the second start waits this long in all for it to take the text.
+    static constexpr int BusyTimeoutMs = 10000;
+    // How long the bus connection of a busy instance may take to answer that it is there.
+    static constexpr int PingTimeoutMs = 1000;
     // How long a second start waits for an instance that is still loading its state file.
     static constexpr int StartingTimeoutMs = 60000;
 

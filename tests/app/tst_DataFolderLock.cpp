@@ -4,6 +4,7 @@
 #include "ProgramUnderTest.h"
 #include "RecordingMessageBoxSink.h"
 #include "RecordingShellHost.h"
+#include "RegistryStore.h"
 #include "TestDataFolder.h"
 #include "cApp.h"
 #include "cAppStarter.h"
@@ -11,6 +12,7 @@
 
 #include <QDBusConnection>
 #include <QDir>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -110,7 +112,8 @@ private Q_SLOTS:
     }
 
     // A save killed half-way leaves a temporary file that holds the password; once a start holds the
-    // folder, it removes every such file of its own, and nothing else. The lock file is the owner's alone.
+    // folder, it removes every such file of its own (those of the settings store too), and nothing else:
+    // not a user's file of the same shape. The lock file is the owner's alone.
     void aStartRemovesWhatKilledSavesLeft()
     {
         TestDataFolder data;
@@ -139,6 +142,14 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(pages));
         data.write(QStringLiteral("Sent Snipes/1234.html.saving-Ab12Cd"), "<TITLE>half");
         data.write(QStringLiteral("auctions.xml.backup"), "the user's own");
+        const QString usersOwn = QStringLiteral("notes.txt.saving-report");
+        data.write(usersOwn, "the user's own");
+        data.write(QStringLiteral("Sent Snipes/") + usersOwn, "the user's own");
+        const QString settingsLeftover = RegistryStore::defaultFilePath() + QStringLiteral(".saving-Ab12Cd");
+        QVERIFY(QDir().mkpath(QFileInfo(settingsLeftover).absolutePath()));
+        QFile settings(settingsLeftover);
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        settings.close();
 
         RecordingShellHost host;
         RecordingMessageBoxSink boxes;
@@ -148,9 +159,11 @@ private Q_SLOTS:
         QVERIFY2(started, qPrintable(boxes.boxes.value(0).text));
         cApp* app = mMain::App();
         QVERIFY(app);
-        QCOMPARE(leftovers(data.path()), QStringList());
-        QCOMPARE(leftovers(pages), QStringList());
+        QCOMPARE(leftovers(data.path()), QStringList{usersOwn});
+        QCOMPARE(leftovers(pages), QStringList{usersOwn});
+        QVERIFY(!QFile::exists(settingsLeftover));
         QCOMPARE(data.read(QStringLiteral("auctions.xml.backup")), QByteArray("the user's own"));
+        QCOMPARE(data.read(usersOwn), QByteArray("the user's own"));
         struct stat info = {};
         QCOMPARE(::stat(QFile::encodeName(DataFolder::lockFile()).constData(), &info), 0);
         QCOMPARE(info.st_mode & 0777, mode_t(0600));

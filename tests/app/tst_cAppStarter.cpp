@@ -13,9 +13,12 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTest>
+#include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -36,6 +39,13 @@ struct ChildGuard
         }
     }
 };
+
+const QString cannotActivateText =
+    QStringLiteral("Application is currently running, but cannot be activated.  To view the program, you may "
+                   "have to terminate it from the task manager or reboot your computer.");
+
+// A list whose save keeps the program's thread busy well beyond the hand-over's 100 ms.
+constexpr int busyListLength = 50000;
 
 // A state file of `count` auctions, each with its page data, the way a long-used list looks.
 QByteArray stateFileOf(int count)
@@ -210,7 +220,8 @@ private Q_SLOTS:
         QCOMPARE(data.read(QStringLiteral("auctions.xml")), before);
     }
 
-    // A running instance that does not answer gets the error box well before a call's usual time-out.
+    // A running instance whose thread is hung (its bus connection still answers a ping) gets the error box
+    // once the wait for a busy one has passed, well before a call's usual time-out.
     void hungInstanceGetsTheErrorBox()
     {
         QProcess owner;
@@ -227,15 +238,83 @@ private Q_SLOTS:
         elapsed.start();
         // A start that shows the error box reports it: the program's process then ends with a failure.
         QVERIFY(!cAppStarter(host, boxes, engine.factories(), {QStringLiteral("orvauctions2")}).Start(false));
-        QVERIFY2(elapsed.elapsed() < 5000, "the hand-over must not wait for the bus's default time-out");
+        QVERIFY2(elapsed.elapsed() < cAppStarter::BusyTimeoutMs + 5000,
+                 "the hand-over must not wait for the bus's default time-out");
         QCOMPARE(boxes.boxes.size(), 1);
         QCOMPARE(boxes.boxes.first().icon, MessageBoxSink::Exclamation);
         QCOMPARE(boxes.boxes.first().title, QStringLiteral("Application Error"));
-        QCOMPARE(
-            boxes.boxes.first().text,
-            QStringLiteral("Application is currently running, but cannot be activated.  To view the program, "
-                           "you may have to terminate it from the task manager or reboot your computer."));
+        QCOMPARE(boxes.boxes.first().text, cannotActivateText);
         QCOMPARE(mMain::App(), nullptr);
+    }
+
+    // A running instance whose thread is busy beyond the hand-over's 100 ms (here a save of a long list,
+    // asked for just before on the same connection, so that the hand-over is answered only after it)
+    // still answers on the bus: the second start waits for it to take "Show" and ends well.
+    void busyInstanceTakesTheShowOnceItsWorkIsDone()
+    {
+        TestDataFolder data;
+        data.write(QStringLiteral("auctions.xml"), stateFileOf(busyListLength));
+        QProcess first;
+        ChildGuard guard{first};
+        first.setProcessChannelMode(QProcess::ForwardedChannels);
+        first.start(binary(QStringLiteral("Auctions/orvauctions2")), {});
+        QVERIFY(first.waitForStarted());
+        QTRY_COMPARE_WITH_TIMEOUT(remoteState(), int(AppHidden), 60000);
+
+        const QDBusPendingCall save = QDBusConnection::sessionBus().asyncCall(
+            QDBusMessage::createMethodCall(OrvBus::serviceName, OrvBus::appPath, OrvBus::appInterface,
+                                           QStringLiteral("Save")),
+            60000);
+        RecordingShellHost host;
+        FakeEngine engine;
+        RecordingMessageBoxSink boxes;
+        const bool handedOver = cAppStarter(host, boxes, engine.factories(),
+                                            {QStringLiteral("orvauctions2"), QStringLiteral("SHOW")})
+                                    .Start(false);
+        QVERIFY2(handedOver, qPrintable(boxes.boxes.value(0).text));
+        QVERIFY(boxes.boxes.isEmpty());
+        QCOMPARE(mMain::App(), nullptr);
+        // The save was answered first: the hand-over waited for it.
+        QVERIFY(save.isFinished());
+        QCOMPARE(save.reply().type(), QDBusMessage::ReplyMessage);
+        QTRY_COMPARE_WITH_TIMEOUT(remoteState(), int(AppStarted), 10000);
+        first.terminate();
+        QVERIFY(first.waitForFinished(20000));
+        QCOMPARE(first.exitCode(), 0);
+    }
+
+    // A running instance that answers nothing on the bus, not even to a ping, gets the error box: the
+    // start reports it, so its process ends with a failure. Once it runs again it takes the text all
+    // the same.
+    void stoppedInstanceGetsTheErrorBox()
+    {
+        TestDataFolder data;
+        QProcess first;
+        ChildGuard guard{first};
+        first.setProcessChannelMode(QProcess::ForwardedChannels);
+        first.start(binary(QStringLiteral("Auctions/orvauctions2")), {});
+        QVERIFY(first.waitForStarted());
+        QTRY_COMPARE_WITH_TIMEOUT(remoteState(), int(AppHidden), 15000);
+
+        const pid_t pid = pid_t(first.processId());
+        QCOMPARE(::kill(pid, SIGSTOP), 0);
+        RecordingShellHost host;
+        FakeEngine engine;
+        RecordingMessageBoxSink boxes;
+        const bool handedOver = cAppStarter(host, boxes, engine.factories(),
+                                            {QStringLiteral("orvauctions2"), QStringLiteral("SHOW")})
+                                    .Start(false);
+        QCOMPARE(::kill(pid, SIGCONT), 0);
+        QVERIFY(!handedOver);
+        QCOMPARE(boxes.boxes.size(), 1);
+        QCOMPARE(boxes.boxes.first().icon, MessageBoxSink::Exclamation);
+        QCOMPARE(boxes.boxes.first().title, QStringLiteral("Application Error"));
+        QCOMPARE(boxes.boxes.first().text, cannotActivateText);
+        QCOMPARE(mMain::App(), nullptr);
+        QTRY_COMPARE_WITH_TIMEOUT(remoteState(), int(AppStarted), 10000);
+        first.terminate();
+        QVERIFY(first.waitForFinished(20000));
+        QCOMPARE(first.exitCode(), 0);
     }
 
     void firstInstanceStartsOnceAndOwnsTheName()

@@ -1,5 +1,7 @@
+#include "DataFolder.h"
 #include "FileSizeLimit.h"
 #include "OwnerOnlyFile.h"
+#include "TestDataFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -184,12 +186,13 @@ private Q_SLOTS:
             leftBehind = std::max(leftBehind, int(names.size()) - 1);
         }
         qInfo("at most %d temporary files were left at once", leftBehind);
-        OwnerOnlyFile::removeTemporaryFiles(dir.path());
+        OwnerOnlyFile::removeTemporaryFiles(dir.path(),
+                                            [](const QString& target) { return target == "auctions.xml"; });
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"auctions.xml"});
     }
 
-    // Only the writer's own leftovers go: no file of the user's that merely looks alike, no link (nor what
-    // it points at), no folder.
+    // Only the writer's own leftovers go: no file of the user's that merely looks alike, nor one that stands
+    // for a file the caller does not write, no link (nor what it points at), no folder.
     void onlyTheWritersOwnTemporaryFilesAreRemoved()
     {
         QTemporaryDir dir;
@@ -209,13 +212,18 @@ private Q_SLOTS:
                                "auctions.xml.saving-Ab12Cde",
                                "auctions.xml.saving-Ab-2Cd",
                                "auctions.xml.saving-Ab12C\u00e9",
-                               ".saving-Ab12Cd"};
+                               ".saving-Ab12Cd",
+                               "notes.txt.saving-report",
+                               "auctions.xml.old.saving-Ab12Cd"};
         for (const QString& name : leftovers + kept)
             writeAll(dir.filePath(name), "<Root>");
         QVERIFY(QFile::link(victim, dir.filePath(QStringLiteral("auctions.xml.saving-link00"))));
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("auctions.xml.saving-folder")));
 
-        QCOMPARE(OwnerOnlyFile::removeTemporaryFiles(dir.path()), int(leftovers.size()));
+        const QStringList written{"auctions.xml", "auctions.xml.bak", "12345.html"};
+        QCOMPARE(OwnerOnlyFile::removeTemporaryFiles(
+                     dir.path(), [&written](const QString& target) { return written.contains(target); }),
+                 int(leftovers.size()));
         QStringList expected = kept;
         expected << QStringLiteral("auctions.xml.saving-folder")
                  << QStringLiteral("auctions.xml.saving-link00");
@@ -225,6 +233,57 @@ private Q_SLOTS:
         present.sort();
         QCOMPARE(present, expected);
         QCOMPARE(readAll(victim), QByteArray("precious"));
+    }
+
+    // The sweep at start removes from the data folder and "Sent Snipes" the temporary files of what the
+    // program writes there, and leaves every other file: a user's own file of the same shape is the
+    // user's.
+    void theStartsSweepTakesOnlyTheProgramsOwnNames_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("removed");
+        const QString data;
+        const QString pages = QStringLiteral("Sent Snipes");
+        QTest::newRow("state file") << data << "auctions.xml.saving-Ab12Cd" << true;
+        QTest::newRow("state file, digits") << data << "auctions.xml.saving-012345" << true;
+        QTest::newRow("copy before the first save") << data << "auctions.xml.bak.saving-aB3dE9" << true;
+        QTest::newRow("copy of a partly read file")
+            << data << "auctions.xml.original-20261210-101500.saving-Zz09aa" << true;
+        QTest::newRow("second copy in one second")
+            << data << "auctions.xml.original-20261210-101500-2.saving-Zz09aa" << true;
+        QTest::newRow("page") << pages << "1234567890.html.saving-Ab12Cd" << true;
+        QTest::newRow("page, letters in the item") << pages << "A1b2.html.saving-Ab12Cd" << true;
+        QTest::newRow("user's notes") << data << "notes.txt.saving-report" << false;
+        QTest::newRow("user's thesis") << data << "thesis.saving-2024v2" << false;
+        QTest::newRow("user's notes among the pages") << pages << "notes.txt.saving-report" << false;
+        QTest::newRow("user's thesis among the pages") << pages << "thesis.saving-2024v2" << false;
+        QTest::newRow("state file's name in the letter case of another")
+            << data << "Auctions.xml.saving-Ab12Cd" << false;
+        QTest::newRow("another copy of the state file") << data << "auctions.xml.old.saving-Ab12Cd" << false;
+        QTest::newRow("copy without its time") << data << "auctions.xml.original-2026.saving-Ab12Cd" << false;
+        QTest::newRow("moved aside, never written")
+            << data << "auctions.xml.unreadable-20261210-101500.saving-Ab12Cd" << false;
+        QTest::newRow("page's name in the data folder") << data << "1234567890.html.saving-Ab12Cd" << false;
+        QTest::newRow("state file's name among the pages") << pages << "auctions.xml.saving-Ab12Cd" << false;
+        QTest::newRow("page of no item") << pages << ".html.saving-Ab12Cd" << false;
+        QTest::newRow("page of an item with a dash") << pages << "12-34.html.saving-Ab12Cd" << false;
+        QTest::newRow("page of another kind") << pages << "1234567890.htm.saving-Ab12Cd" << false;
+        QTest::newRow("settings store's name in the data folder")
+            << data << "registry.json.saving-Ab12Cd" << false;
+    }
+    void theStartsSweepTakesOnlyTheProgramsOwnNames()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, name);
+        QFETCH(bool, removed);
+        TestDataFolder data;
+        QVERIFY(QDir().mkpath(DataFolder::sentSnipesFolder()));
+        const QString path =
+            QDir(folder.isEmpty() ? DataFolder::path() : DataFolder::sentSnipesFolder()).filePath(name);
+        writeAll(path, "<Root>");
+        QCOMPARE(DataFolder::removeLeftovers(), removed ? 1 : 0);
+        QCOMPARE(QFile::exists(path), !removed);
     }
 
     void existingFolderIsMadeOwnerOnly()

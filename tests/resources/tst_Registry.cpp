@@ -1,8 +1,10 @@
 #include "OrvError.h"
 #include "Registry.h"
+#include "RegistryStore.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QLockFile>
 #include <QTemporaryDir>
@@ -369,6 +371,33 @@ private Q_SLOTS:
         holder.unlock();
         QCOMPARE(at(HKEY_CURRENT_USER, section, QStringLiteral("Name")).Value(),
                  QVariant(QStringLiteral("after")));
+    }
+
+    // What a writer killed half-way left beside the store goes, and only that; never while another process
+    // holds the store's lock, as its write in progress would lose its file.
+    void theStoresOwnLeftoversGoUnderItsLock()
+    {
+        const QString folder = QFileInfo(m_storeFile).absolutePath();
+        QVERIFY(QDir().mkpath(folder));
+        const QString leftover = m_storeFile + QStringLiteral(".saving-Ab12Cd");
+        const QStringList others{m_storeFile + QStringLiteral(".bak.saving-Ab12Cd"),
+                                 QDir(folder).filePath(QStringLiteral("notes.txt.saving-report"))};
+        for (const QString& name : others + QStringList{leftover, m_storeFile}) {
+            QFile file(name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("{}");
+        }
+        RegistryStore store;
+        {
+            QLockFile holder(m_storeFile + QStringLiteral(".lock"));
+            QVERIFY(holder.tryLock(0));
+            QCOMPARE(store.removeTemporaryFiles(), 0);
+            QVERIFY(QFile::exists(leftover));
+        }
+        QCOMPARE(store.removeTemporaryFiles(), 1);
+        QVERIFY(!QFile::exists(leftover));
+        for (const QString& name : others + QStringList{m_storeFile})
+            QVERIFY2(QFile::exists(name), qPrintable(name));
     }
 
     void aStoreFileThatCannotBeOpenedIsNeverOverwritten()
