@@ -14,8 +14,17 @@ DialogWindow::DialogWindow(QWidget& window, QWidget* owner)
 {
     setObjectName(QStringLiteral("DialogWindow"));
     window.installEventFilter(this);
-    if (owner)
+    if (owner) {
         owner->installEventFilter(this);
+        // The desktop keeps a window over the one it belongs to only when it is a dialog.
+        setWindowType(Qt::Dialog);
+    }
+}
+
+void DialogWindow::setWindowType(Qt::WindowType type)
+{
+    if (m_window.windowType() != type)
+        m_window.setWindowFlags((m_window.windowFlags() & ~Qt::WindowType_Mask) | type);
 }
 
 void DialogWindow::install(QWidget& window, QWidget* owner)
@@ -136,10 +145,14 @@ void DialogWindow::ownerHidden()
     if (!handle || !m_owner || handle->transientParent() != m_owner->windowHandle())
         return;
     handle->setTransientParent(nullptr);
-    // The desktop reads whose the window is when it is mapped: shown again, the window stands alone,
-    // where it was, and is found on its own while its owner is in the notification area.
-    if (m_window.isVisible()) {
-        m_window.hide();
+    // The desktop reads whose the window is when it is mapped: shown again as a window of its own, it
+    // stands alone where it was, and is found by itself while its owner is in the notification area.
+    const bool shown = m_window.isVisible();
+    const QPoint at = m_window.pos();
+    m_window.hide();
+    setWindowType(Qt::Window);
+    if (shown) {
+        m_window.move(at);
         m_window.show();
     }
 }

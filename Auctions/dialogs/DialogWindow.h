@@ -34,6 +34,7 @@ private:
     void place();
     bool pressEnter();
     void ownerHidden();
+    void setWindowType(Qt::WindowType type);
 
     QWidget& m_window;
     QPointer<QWidget> m_owner;

@@ -259,12 +259,17 @@ private Q_SLOTS:
         QVERIFY(window);
         QCOMPARE(transientParentOf(*window), owned(caption) ? main->windowHandle() : nullptr);
         QCOMPARE(DialogWindow::of(*window)->owner(), owned(caption) ? static_cast<QWidget*>(main) : nullptr);
+        // The desktop keeps only a dialog over its owner.
+        QCOMPARE(window->windowType(), owned(caption) ? Qt::Dialog : Qt::Window);
+        const QPoint at = window->pos();
 
         program.app.hide();
         QVERIFY(!main->isVisible());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(window && window->isVisible());
         QCOMPARE(transientParentOf(*window), nullptr);
+        QCOMPARE(window->windowType(), Qt::Window);
+        QCOMPARE(window->pos(), at);
         window->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
