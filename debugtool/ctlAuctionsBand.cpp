@@ -198,6 +198,8 @@ void ctlAuctionsBand::createDebugFile()
     save.DlgTitle = QStringLiteral("Save Debug Package");
     save.DefaultExt = QStringLiteral("zip");
     save.OverWritePrompt = true;
+    // Not the working folder, which for a program started from the desktop's menu is no place of the user's.
+    save.InitDir = QDir::homePath();
     save.Owner = nullptr;
     if (!m_dialog->VBGetSaveFileName(save))
         return;
@@ -209,7 +211,8 @@ void ctlAuctionsBand::createDebugFile()
     }
     if (outcome.written) {
         m_messageBoxes->show(MessageBoxSink::Information, QStringLiteral("Debug Package Created"),
-                             QStringLiteral("The Debugging file has been successfully created."));
+                             QStringLiteral("The Debugging file has been successfully created.\n\n") +
+                                 QDir::toNativeSeparators(save.Filename));
     } else {
         qCWarning(lcDebugTool).noquote() << "Debug package not written:" << outcome.reason;
         m_messageBoxes->show(MessageBoxSink::Exclamation, QStringLiteral("Could not Zip files"),

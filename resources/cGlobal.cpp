@@ -4,9 +4,9 @@
 #include "ResourcesLog.h"
 #include "ResumeNext.h"
 #include "TimeSource.h"
+#include "WidgetMessageBoxSink.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QTemporaryFile>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <dlfcn.h>
@@ -35,14 +36,138 @@ QStringList& browserFolders()
 }
 
 // An address with a scheme opens as it stands; anything else, or a file of that name, as a local file.
-bool openWithDesktop(const QString& sFile)
+QUrl targetOf(const QString& sFile)
 {
     const QUrl address(sFile, QUrl::TolerantMode);
-    const QUrl target = !address.scheme().isEmpty() && !QFileInfo::exists(sFile)
-                            ? address
-                            : QUrl::fromLocalFile(QFileInfo(sFile).absoluteFilePath());
-    return launcher() ? launcher()(target) : QDesktopServices::openUrl(target);
+    return !address.scheme().isEmpty() && !QFileInfo::exists(sFile)
+               ? address
+               : QUrl::fromLocalFile(QFileInfo(sFile).absoluteFilePath());
 }
+
+MessageBoxSink*& failureBoxes()
+{
+    static MessageBoxSink* sink = nullptr;
+    return sink;
+}
+
+// How long the desktop's opener is listened to: it exits at once when it finds no program, but may
+// stay until the browser it started ends, whose exit status says nothing about the page any more.
+constexpr int desktopAnswerMs = 30000;
+
+// Starts the program's own browser on the page; empty when it started, else why not.
+QString startOwnBrowser(const QString& sFile)
+{
+    const QString browser = cGlobal::BrowserProgram();
+    if (browser.isEmpty())
+        return QStringLiteral("orvbrowser is not installed beside the program.");
+    QProcess process;
+    process.setProgram(browser);
+    // An argument list, never a command line: the address reaches the browser as one argument whatever
+    // it holds.
+    process.setArguments({QStringLiteral("--"), sFile});
+    if (process.startDetached())
+        return QString();
+    qCWarning(lcResources) << "could not start" << browser << process.errorString();
+    return browser + QStringLiteral(" could not be started: ") + process.errorString();
+}
+
+// One page being opened: the first way, then the other one when the first cannot, then the box. It
+// lives until the desktop's opener has answered (or has been listened to long enough) and ended.
+class Opening : public QObject
+{
+public:
+    Opening(const QString& sFile, bool browserFirst)
+        : QObject(QCoreApplication::instance()), m_file(sFile), m_browserTried(browserFirst)
+    {
+    }
+
+    void start()
+    {
+        if (m_browserTried) {
+            const QString why = startOwnBrowser(m_file);
+            if (why.isEmpty())
+                return finish();
+            m_reasons << QStringLiteral("Auction Orv Browser: ") + why;
+        }
+        const QUrl target = targetOf(m_file);
+        if (launcher()) {
+            if (launcher()(target))
+                return finish();
+            return desktopFailed(QStringLiteral("it has no program for this address."));
+        }
+        runDesktopOpener(target);
+    }
+
+private:
+    void runDesktopOpener(const QUrl& target)
+    {
+        // Its reasons go to a file rather than a pipe: a browser it starts inherits them and may outlive
+        // this program.
+        m_errors = new QTemporaryFile(this);
+        m_process = new QProcess(this);
+        m_process->setProgram(QStringLiteral("xdg-open"));
+        m_process->setArguments(
+            {target.isLocalFile() ? target.toLocalFile() : QString::fromUtf8(target.toEncoded())});
+        m_process->setStandardInputFile(QProcess::nullDevice());
+        m_process->setStandardOutputFile(QProcess::nullDevice());
+        if (m_errors->open())
+            m_process->setStandardErrorFile(m_errors->fileName());
+        connect(m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+            if (error == QProcess::FailedToStart)
+                desktopFailed(QStringLiteral("its opener xdg-open could not be started: ") +
+                              m_process->errorString());
+        });
+        connect(m_process, &QProcess::finished, this, [this](int exitCode, QProcess::ExitStatus status) {
+            if (status == QProcess::NormalExit && exitCode == 0)
+                return finish();
+            const QString said = QString::fromLocal8Bit(m_errors->readAll()).trimmed();
+            desktopFailed(!said.isEmpty()
+                              ? said
+                              : QStringLiteral("its opener xdg-open ended with status %1.").arg(exitCode));
+        });
+        QTimer::singleShot(desktopAnswerMs, this, [this] { m_listening = false; });
+        m_process->start();
+    }
+
+    void desktopFailed(const QString& why)
+    {
+        if (m_done || !m_listening)
+            return finish();
+        m_reasons << QStringLiteral("The desktop: ") + why;
+        if (!m_browserTried) {
+            m_browserTried = true;
+            const QString browserWhy = startOwnBrowser(m_file);
+            if (browserWhy.isEmpty())
+                return finish();
+            m_reasons << QStringLiteral("Auction Orv Browser: ") + browserWhy;
+        }
+        qCWarning(lcResources).noquote() << "could not open" << m_file << m_reasons;
+        m_done = true;
+        MessageBoxSink* boxes = failureBoxes();
+        WidgetMessageBoxSink ownBoxes;
+        (boxes ? boxes : &ownBoxes)
+            ->show(MessageBoxSink::Exclamation, QStringLiteral("Could Not Open Page"),
+                   QStringLiteral("Could not open ") + m_file + QStringLiteral("\n\n") +
+                       m_reasons.join(QLatin1Char('\n')));
+        finish();
+    }
+
+    // Done with the page; the object goes once the opener it may have started has ended.
+    void finish()
+    {
+        m_done = true;
+        if (!m_process || m_process->state() == QProcess::NotRunning)
+            deleteLater();
+    }
+
+    QString m_file;
+    QStringList m_reasons;
+    bool m_browserTried;
+    bool m_listening = true;
+    bool m_done = false;
+    QProcess* m_process = nullptr;
+    QTemporaryFile* m_errors = nullptr;
+};
 
 Registry stringSetting(const QString& Section, const QString& Key, ERegistryClassConstants Root)
 {
@@ -144,8 +269,7 @@ void cGlobal::fnShowWindow(QWidget* window)
 
 void cGlobal::LaunchFile(const QString& sFile)
 {
-    if (!sFile.isEmpty())
-        openWithDesktop(sFile);
+    LaunchPage(sFile, false);
 }
 
 QString cGlobal::BrowserProgram()
@@ -168,24 +292,20 @@ QString cGlobal::BrowserProgram()
 
 bool cGlobal::LaunchPage(const QString& sFile, bool bForceBrowser)
 {
-    if (sFile.isEmpty())
+    if (sFile.isEmpty() || !QCoreApplication::instance())
         return false;
-    if (bForceBrowser) {
-        const QString browser = BrowserProgram();
-        if (!browser.isEmpty()) {
-            // An argument list, never a command line: the address reaches the browser as one argument
-            // whatever it holds.
-            if (QProcess::startDetached(browser, {QStringLiteral("--"), sFile}))
-                return true;
-            qCWarning(lcResources) << "could not start" << browser << "; opening the page with the desktop";
-        }
-    }
-    return openWithDesktop(sFile);
+    (new Opening(sFile, bForceBrowser))->start();
+    return true;
 }
 
 void cGlobal::setBrowserFolders(const QStringList& folders)
 {
     browserFolders() = folders;
+}
+
+void cGlobal::setMessageBoxSink(MessageBoxSink* sink)
+{
+    failureBoxes() = sink;
 }
 
 void cGlobal::setLauncher(Launcher launcher)

@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <functional>
 
+class MessageBoxSink;
 class QObject;
 class QPaintDevice;
 class QWidget;
@@ -42,11 +43,12 @@ public:
     static void AlwaysOnTop(QWidget* window, bool bTop);
     // Restores a minimised window and brings it to the front.
     static void fnShowWindow(QWidget* window);
-    // Opens a file, a folder or a web address with the desktop's handler; the outcome is not looked at.
+    // Opens a file, a folder or a web address as LaunchPage does, the desktop's way first.
     static void LaunchFile(const QString& sFile);
-    // Opens a web page: with `bForceBrowser` in the program's own browser, orvbrowser, when one is
-    // installed beside the running program or on the install path, else with the desktop's handler as
-    // LaunchFile does. Returns whether the page was handed over.
+    // Opens a web page (or a file): with `bForceBrowser` in the program's own browser, orvbrowser, else
+    // with the desktop's handler; when the one cannot, with the other, and when neither can, a box says
+    // what could not be opened and why. The desktop's handler answers later, so does the box. Returns
+    // false only for an empty name.
     static bool LaunchPage(const QString& sFile, bool bForceBrowser);
     // The program's own browser: "orvbrowser" beside the running program, else on the install path;
     // empty when there is none.
@@ -66,8 +68,10 @@ public:
     static void SFSetSetting(const QString& Section, const QString& Key, const QString& Value,
                              ERegistryClassConstants Root = HKEY_CURRENT_USER);
 
-    // Replaces the desktop handler behind LaunchFile; an empty launcher restores it.
+    // Replaces the desktop handler behind LaunchPage (xdg-open); an empty launcher restores it.
     static void setLauncher(Launcher launcher);
     // Replaces the folders that BrowserProgram searches; an empty list restores them.
     static void setBrowserFolders(const QStringList& folders);
+    // Where LaunchPage's box goes; none restores real boxes.
+    static void setMessageBoxSink(MessageBoxSink* sink);
 };

@@ -33,9 +33,9 @@
 
 namespace {
 
-const QString refusedQuitText = QStringLiteral(
-    "Other applications are using this program.  Please close all Internet Explorer plugins or applications "
-    "before closing.");
+const QString refusedQuitText = QStringLiteral("Other applications are using this program.  Please close all "
+                                               "Auction Orv Browser plugins or applications "
+                                               "before closing.");
 const QString saveFailedText = QStringLiteral("Could not save the auction list: ");
 const QString endWithoutSavingText = QStringLiteral("\n\nEnd the program without saving?");
 

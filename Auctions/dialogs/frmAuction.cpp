@@ -238,6 +238,11 @@ frmAuction::frmAuction(DialogServices services, QWidget* parent)
             txtItem->setText(trimmed);
     });
     connect(cmdDownload, &QToolButton::clicked, this, &frmAuction::cmdDownload_Click);
+    // Enter in the number box asks for the auction's details, as the button beside it does.
+    connect(txtItem, &QLineEdit::returnPressed, this, [this] {
+        if (cmdDownload->isEnabled())
+            cmdDownload->click();
+    });
     connect(cmdEditBid, &QPushButton::clicked, this, &frmAuction::cmdEditBid_Click);
     connect(cmdSave, &QPushButton::clicked, this, &frmAuction::cmdSave_Click);
     tmrTick.setInterval(TickMs);

@@ -15,7 +15,7 @@ namespace {
 // The hint lines of each page, in reading order; the page's index is its ViewInfoType.
 const QList<QStringList> hints = {
     {QStringLiteral("Easily track and watch auctions!"), QStringLiteral("Create and schedule bids!"),
-     QStringLiteral("Integrates with Internet Explorer!")},
+     QStringLiteral("Integrates with Auction Orv Browser!")},
     {QStringLiteral("To create a bid for this auction, "),
      QStringLiteral("edit the bid properties and set the state"), QStringLiteral("to BIDDING."),
      QStringLiteral("Once a bid is created, you may send it"),
@@ -24,7 +24,7 @@ const QList<QStringList> hints = {
      QStringLiteral("keep the program open or running"), QStringLiteral("in the system tray."),
      QStringLiteral("Be sure to synchronize the clock.")},
     {QStringLiteral("To add this auction, just press"), QStringLiteral("the button to the left in"),
-     QStringLiteral("Internet Explorer!"), QStringLiteral("Be sure to synchronize the clock.")},
+     QStringLiteral("Auction Orv Browser!"), QStringLiteral("Be sure to synchronize the clock.")},
 };
 
 } // namespace

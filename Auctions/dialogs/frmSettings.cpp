@@ -187,7 +187,7 @@ frmSettings::frmSettings(Dialer* dialer, BrowserWindow::Factory browsers, std::f
     // Options
     auto* options = new QWidget(SSTab1);
     chkForceIE = checkBox(QStringLiteral("chkForceIE"),
-                          QStringLiteral("View Auctions only with Internet Explorer"), options);
+                          QStringLiteral("View Auctions only with Auction Orv Browser"), options);
     chkConfirmMoving =
         checkBox(QStringLiteral("chkConfirmMoving"), QStringLiteral("Confirm Auction Moving"), options);
     chkConfirmBidding =

@@ -1,6 +1,7 @@
 #include "WidgetDialogHost.h"
 
 #include "DialogServices.h"
+#include "DialogWindow.h"
 #include "NetManager.h"
 #include "Settings.h"
 #include "cApp.h"
@@ -77,17 +78,27 @@ void WidgetDialogHost::closeAllWindows()
     QApplication::closeAllWindows();
 }
 
+QWidget* WidgetDialogHost::dialogOwner() const
+{
+    return m_mainWindow && m_mainWindow->isVisible() && !m_mainWindow->isMinimized() ? m_mainWindow.data()
+                                                                                     : nullptr;
+}
+
 void WidgetDialogHost::viewAbout(cApp& app)
 {
-    if (!m_about)
+    if (!m_about) {
         m_about = new frmAbout(app);
+        DialogWindow::install(*m_about, dialogOwner());
+    }
     m_about->View();
 }
 
 void WidgetDialogHost::viewInfo(cApp& app, int eInfo)
 {
-    if (!m_info)
+    if (!m_info) {
         m_info = new frmInfo(app);
+        DialogWindow::install(*m_info, dialogOwner());
+    }
     m_info->View(eInfo);
 }
 
@@ -102,6 +113,7 @@ void WidgetDialogHost::viewSettings(Settings& settings)
             app->NetManager().dialer(),
             [app, &settings] { return app->engineFactories().browserWindow(settings); },
             [app] { app->Save(); }, app->messageBoxes());
+        DialogWindow::install(*m_settings, dialogOwner());
     }
     m_settings->View(settings);
 }
@@ -111,6 +123,8 @@ void WidgetDialogHost::viewClock(Clock& clock)
     if (!m_clock) {
         const cApp* app = mMain::App();
         m_clock = new frmClock(app && app->Settings().AlwaysOnTop);
+        // The clock and the new-version windows belong to no other window.
+        DialogWindow::install(*m_clock, nullptr);
     }
     m_clock->View(clock);
 }
@@ -120,20 +134,23 @@ void WidgetDialogHost::viewVersion(VerManager& verManager)
     if (!m_version) {
         const cApp* app = mMain::App();
         m_version = new frmVersion(app && app->Settings().AlwaysOnTop);
+        DialogWindow::install(*m_version, nullptr);
     }
     m_version->View(verManager);
 }
 
 namespace {
 
-// The one shared window of an editor, made on the running application once the user has closed it.
-template <typename Window> Window* editor(QPointer<Window>& window)
+// The one shared window of an editor, made on the running application once the user has closed it,
+// owned by `owner` when there is one.
+template <typename Window> Window* editor(QPointer<Window>& window, QWidget* owner)
 {
     if (!window) {
         cApp* app = mMain::App();
         if (!app)
             return nullptr;
         window = new Window(DialogServices::of(*app));
+        DialogWindow::install(*window, owner);
     }
     return window;
 }
@@ -142,20 +159,20 @@ template <typename Window> Window* editor(QPointer<Window>& window)
 
 void WidgetDialogHost::viewAuction(Auctions& auctions, Categorys& categorys, const AuctionPtr& auction)
 {
-    if (frmAuction* window = editor(m_auction))
+    if (frmAuction* window = editor(m_auction, dialogOwner()))
         window->View(auctions, categorys, auction);
 }
 
 void WidgetDialogHost::viewAuctionNewItem(Auctions& auctions, Categorys& categorys, const QString& sItem,
                                           const QString& sCategory)
 {
-    if (frmAuction* window = editor(m_auction))
+    if (frmAuction* window = editor(m_auction, dialogOwner()))
         window->ViewNewItem(auctions, categorys, sItem, sCategory);
 }
 
 void WidgetDialogHost::viewAuctionBid(const AuctionPtr& auction, bool newBid)
 {
-    frmAuctionBid* window = editor(m_auctionBid);
+    frmAuctionBid* window = editor(m_auctionBid, dialogOwner());
     if (!window)
         return;
     if (newBid)
@@ -166,13 +183,13 @@ void WidgetDialogHost::viewAuctionBid(const AuctionPtr& auction, bool newBid)
 
 void WidgetDialogHost::viewCategory(Categorys& categorys, Auctions& auctions, const CategoryPtr& category)
 {
-    if (frmCategory* window = editor(m_category))
+    if (frmCategory* window = editor(m_category, dialogOwner()))
         window->View(categorys, auctions, category);
 }
 
 void WidgetDialogHost::viewCategoryDelete(Auctions& auctions, Categorys& categorys,
                                           const CategoryPtr& category)
 {
-    if (frmCategoryDelete* window = editor(m_categoryDelete))
+    if (frmCategoryDelete* window = editor(m_categoryDelete, dialogOwner()))
         window->View(auctions, categorys, category);
 }

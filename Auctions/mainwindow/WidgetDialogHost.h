@@ -18,7 +18,8 @@ class frmSplash;
 class frmVersion;
 
 // Opens the program's real windows for the model. Each window is one shared instance, made afresh
-// once the user has closed it.
+// once the user has closed it. A window opened while the main window is shown belongs to it (over it,
+// transient for it); all behave as dialogs (DialogWindow).
 class WidgetDialogHost : public ShellHost
 {
 public:
@@ -46,6 +47,9 @@ public:
     void viewCategoryDelete(Auctions& auctions, Categorys& categorys, const CategoryPtr& category) override;
 
 private:
+    // The main window while it is shown; none while it is hidden or minimised.
+    QWidget* dialogOwner() const;
+
     QPointer<frmAuctions> m_mainWindow;
     QPointer<frmSplash> m_splash;
     QPointer<frmAbout> m_about;

@@ -17,9 +17,8 @@
 
 namespace {
 
-const QString refusal =
-    QStringLiteral("Other applications are using this program.  Please close all Internet "
-                   "Explorer plugins or applications before closing.");
+const QString refusal = QStringLiteral("Other applications are using this program.  Please close all Auction "
+                                       "Orv Browser plugins or applications before closing.");
 
 } // namespace
 

@@ -12,9 +12,8 @@
 
 namespace {
 
-const QString refusal =
-    QStringLiteral("Other applications are using this program.  Please close all Internet "
-                   "Explorer plugins or applications before closing.");
+const QString refusal = QStringLiteral("Other applications are using this program.  Please close all Auction "
+                                       "Orv Browser plugins or applications before closing.");
 
 // Listeners that answer a question: "keep" vetoes, "go" stays silent.
 void listen(Unloader& unloader, QObject& context, const QStringList& answers, QList<bool>& seen)

@@ -307,7 +307,7 @@ private Q_SLOTS:
         QCOMPARE(asked.filterIndex, 1);
         QCOMPARE(asked.title, QStringLiteral("Save Debug Package"));
         QCOMPARE(asked.defaultExt, QStringLiteral("zip"));
-        QCOMPARE(asked.initDir, QString());
+        QCOMPARE(asked.initDir, QDir::homePath());
         QVERIFY(asked.flags & Dialog::OFN_OVERWRITEPROMPT);
         QCOMPARE(asked.owner, nullptr);
 
@@ -325,7 +325,7 @@ private Q_SLOTS:
         QCOMPARE(tool.boxes.boxes.first().icon, MessageBoxSink::Information);
         QCOMPARE(tool.boxes.boxes.first().title, QStringLiteral("Debug Package Created"));
         QCOMPARE(tool.boxes.boxes.first().text,
-                 QStringLiteral("The Debugging file has been successfully created."));
+                 QStringLiteral("The Debugging file has been successfully created.\n\n") + target);
         QVERIFY(tool.createButton()->isEnabled());
     }
 

@@ -3,12 +3,12 @@
 #include "RecordingShellHost.h"
 #include "WidgetDialogHost.h"
 #include "cApp.h"
+#include "cGlobal.h"
 #include "frmAbout.h"
 #include "frmInfo.h"
 #include "frmSplash.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>
@@ -43,16 +43,6 @@ QStringList shownLines(const QWidget& window)
 }
 
 } // namespace
-
-// Receives the addresses that the program asks the desktop to open.
-class UrlRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public Q_SLOTS:
-    void open(const QUrl& url) { opened << url; }
-};
 
 // Swallows every sign of activation on the window it watches.
 class ActivationEater : public QObject
@@ -112,7 +102,7 @@ void tst_AboutInfoSplash::infoPages_data()
 
     QTest::newRow("welcome") << eViewInfoWelcome
                              << QStringList{"Easily track and watch auctions!", "Create and schedule bids!",
-                                            "Integrates with Internet Explorer!"};
+                                            "Integrates with Auction Orv Browser!"};
     QTest::newRow("auction added") << eViewInfoAuctionAdd
                                    << QStringList{"To create a bid for this auction, ",
                                                   "edit the bid properties and set the state",
@@ -126,7 +116,7 @@ void tst_AboutInfoSplash::infoPages_data()
                                                 "Be sure to synchronize the clock."};
     QTest::newRow("looking at an auction")
         << eViewInfoLookingAtAuction
-        << QStringList{"To add this auction, just press", "the button to the left in", "Internet Explorer!",
+        << QStringList{"To add this auction, just press", "the button to the left in", "Auction Orv Browser!",
                        "Be sure to synchronize the clock."};
     QTest::newRow("no such page") << ViewInfoType(4) << QStringList{};
 }
@@ -184,15 +174,18 @@ void tst_AboutInfoSplash::aboutShowsTheVersion()
 void tst_AboutInfoSplash::logoOpensTheHomePage()
 {
     qputenv("AUCTIONORV_MAKER_URL", "http://127.0.0.1:9/home");
-    UrlRecorder recorder;
-    QDesktopServices::setUrlHandler(QStringLiteral("http"), &recorder, "open");
+    QList<QUrl> opened;
+    cGlobal::setLauncher([&opened](const QUrl& url) {
+        opened << url;
+        return true;
+    });
     frmAbout about(*app);
     about.View();
     about.findChild<QToolButton*>(QStringLiteral("imgLogo"))->click();
-    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    cGlobal::setLauncher({});
     qunsetenv("AUCTIONORV_MAKER_URL");
 
-    QCOMPARE(recorder.opened, QList<QUrl>{QUrl(QStringLiteral("http://127.0.0.1:9/home"))});
+    QCOMPARE(opened, QList<QUrl>{QUrl(QStringLiteral("http://127.0.0.1:9/home"))});
 }
 
 void tst_AboutInfoSplash::splashClosesByItself()

@@ -153,7 +153,7 @@ void tst_frmSettings::showsEverySetting()
 
     const QList<std::tuple<QString, QString, bool>> boxes{
         {"chkMinOnClose", "Minimize to Tray when Auction Window Closes", false},
-        {"chkForceIE", "View Auctions only with Internet Explorer", true},
+        {"chkForceIE", "View Auctions only with Auction Orv Browser", true},
         {"chkConfirmMoving", "Confirm Auction Moving", true},
         {"chkConfirmBidding", "Confirm Manual Bidding", false},
         {"chkConfirmDelete", "Confirm Delete Requests", true},

@@ -4,14 +4,42 @@
 #   cmake -DBUILD_DIR=<build tree> -DPREFIX=<folder> -P check-installed-tree.cmake
 cmake_minimum_required(VERSION 3.24)
 
-file(REMOVE_RECURSE ${PREFIX})
-execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
-                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
-if(NOT result EQUAL 0)
-    message(FATAL_ERROR "cmake --install failed:\n${output}")
-endif()
-
 set(failures)
+
+# The build tree's files with their times of change, as "<path> <time>". Left out are the folders that
+# running tests write meanwhile (testhome/, Testing/) and install_manifest.txt, which cmake --install
+# itself writes there.
+function(list_build_tree out)
+    file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${BUILD_DIR} ${BUILD_DIR}/*)
+    set(lines)
+    foreach(file IN LISTS files)
+        if(file MATCHES "^(testhome|Testing)/" OR file STREQUAL "install_manifest.txt")
+            continue()
+        endif()
+        file(TIMESTAMP ${BUILD_DIR}/${file} changed "%s.%f" UTC)
+        list(APPEND lines "${file} ${changed}")
+    endforeach()
+    set(${out} "${lines}" PARENT_SCOPE)
+endfunction()
+
+# An install writes only under its prefix: an install as root must leave no file of root's in the build
+# tree. Two prefixes, so that a file the build tree got from an earlier run is written again.
+list_build_tree(before)
+foreach(prefix ${PREFIX}.elsewhere ${PREFIX})
+    file(REMOVE_RECURSE ${prefix})
+    execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix}
+                    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "cmake --install failed:\n${output}")
+    endif()
+endforeach()
+file(REMOVE_RECURSE ${PREFIX}.elsewhere)
+list_build_tree(after)
+set(written ${after})
+list(REMOVE_ITEM written ${before})
+foreach(line IN LISTS written)
+    list(APPEND failures "the install wrote into the build tree: ${line}")
+endforeach()
 
 # A destination given as an absolute path would ignore the prefix.
 file(STRINGS ${BUILD_DIR}/install_manifest.txt installed)

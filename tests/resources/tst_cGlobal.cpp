@@ -1,3 +1,4 @@
+#include "RecordingMessageBoxSink.h"
 #include "Registry.h"
 #include "TimeSource.h"
 #include "cGlobal.h"
@@ -6,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -20,6 +22,12 @@ void writeFile(const QString& path, const QByteArray& bytes)
     QFile file(path);
     if (file.open(QIODevice::WriteOnly))
         file.write(bytes);
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 bool onTop(QWidget& widget)
@@ -48,6 +56,7 @@ private Q_SLOTS:
         qputenv("XDG_CONFIG_HOME", m_configHome);
         cGlobal::setLauncher({});
         cGlobal::setBrowserFolders({});
+        cGlobal::setMessageBoxSink(nullptr);
         TimeSource::install(nullptr);
     }
 
@@ -217,7 +226,7 @@ private Q_SLOTS:
         QList<QUrl> opened;
         cGlobal::setLauncher([&](const QUrl& url) {
             opened.append(url);
-            return false; // a refusal is not looked at
+            return true;
         });
         const QString previous = QDir::currentPath();
         QDir::setCurrent(m_dir.path());
@@ -279,6 +288,101 @@ private Q_SLOTS:
             QVERIFY(!QFile::exists(record));
         }
         QVERIFY(!cGlobal::LaunchPage(QString(), force));
+    }
+
+    // The desktop's opener is xdg-open on the search path: a stand-in that records what it was given and
+    // answers as xdg-open does without a program for the address (its reason on standard error, status 3),
+    // or with one. The program's own browser is a stand-in beside it, or one that cannot start.
+    void launchPageWithoutADesktopHandler_data()
+    {
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<QString>("browser");
+        QTest::addColumn<bool>("force");
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<QStringList>("box");
+        const QString page = QStringLiteral("http://www.example.com/help.html");
+        QTest::newRow("no handler: the own browser") << "none"
+                                                     << "works" << false << "browser" << QStringList();
+        QTest::newRow("no handler, no own browser")
+            << "none"
+            << "missing" << false << ""
+            << QStringList{page, "no method available for opening", "orvbrowser is not installed"};
+        QTest::newRow("no opener, no own browser")
+            << "missing"
+            << "missing" << false << ""
+            << QStringList{page, "xdg-open could not be started", "orvbrowser is not installed"};
+        QTest::newRow("no opener, own browser: the own browser")
+            << "missing"
+            << "works" << false << "browser" << QStringList();
+        QTest::newRow("a handler: the desktop") << "opens"
+                                                << "works" << false << "desktop" << QStringList();
+        QTest::newRow("forced, own browser broken: the desktop")
+            << "opens"
+            << "broken" << true << "desktop" << QStringList();
+        QTest::newRow("forced, own browser broken, no handler")
+            << "none"
+            << "broken" << true << ""
+            << QStringList{page, "no method available for opening", "could not be started"};
+    }
+    void launchPageWithoutADesktopHandler()
+    {
+        QFETCH(QString, opener);
+        QFETCH(QString, browser);
+        QFETCH(bool, force);
+        QFETCH(QString, opened);
+        QFETCH(QStringList, box);
+        const QString page = QStringLiteral("http://www.example.com/help.html");
+        QTemporaryDir bin;
+        QTemporaryDir beside;
+        const QString openerRecord = bin.filePath(QStringLiteral("opener.txt"));
+        const QString browserRecord = beside.filePath(QStringLiteral("browser.txt"));
+        const auto script = [](const QString& path, const QByteArray& body) {
+            writeFile(path, "#!/bin/sh\n" + body);
+            return QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        };
+        const QByteArray record = "printf '%s' \"$@\" > \"$0.part\" && /bin/mv \"$0.part\" ";
+        if (opener != QLatin1String("missing")) {
+            QVERIFY(script(bin.filePath(QStringLiteral("xdg-open")),
+                           record + "\"" + openerRecord.toLocal8Bit() + "\"\n" +
+                               (opener == QLatin1String("none")
+                                    ? "echo \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n"
+                                    : "exit 0\n")));
+        }
+        if (browser == QLatin1String("works"))
+            QVERIFY(script(beside.filePath(QStringLiteral("orvbrowser")),
+                           record + "\"" + browserRecord.toLocal8Bit() + "\"\n"));
+        if (browser == QLatin1String("broken")) {
+            const QString path = beside.filePath(QStringLiteral("orvbrowser"));
+            writeFile(path, "#!/no/such/interpreter\n");
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner));
+        }
+        cGlobal::setBrowserFolders({beside.path()});
+        RecordingMessageBoxSink boxes;
+        cGlobal::setMessageBoxSink(&boxes);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", bin.path().toLocal8Bit());
+        const auto restorePath = qScopeGuard([&path] { qputenv("PATH", path); });
+
+        QVERIFY(cGlobal::LaunchPage(page, force));
+        if (opened == QLatin1String("browser")) {
+            QTRY_VERIFY(QFile::exists(browserRecord));
+            QCOMPARE(QString::fromLocal8Bit(fileBytes(browserRecord)), QStringLiteral("--") + page);
+        } else if (opened == QLatin1String("desktop")) {
+            QTRY_VERIFY(QFile::exists(openerRecord));
+            QCOMPARE(QString::fromLocal8Bit(fileBytes(openerRecord)), page);
+        } else {
+            QTRY_COMPARE(boxes.boxes.size(), 1);
+            QCOMPARE(boxes.boxes.first().icon, MessageBoxSink::Exclamation);
+            QCOMPARE(boxes.boxes.first().title, QStringLiteral("Could Not Open Page"));
+            for (const QString& part : box)
+                QVERIFY2(boxes.boxes.first().text.contains(part), qPrintable(boxes.boxes.first().text));
+        }
+        // Whatever opened the page, nothing else does, and no box follows.
+        QTest::qWait(300);
+        QCOMPARE(QFile::exists(browserRecord), opened == QLatin1String("browser"));
+        if (opened == QLatin1String("browser") || opened.isEmpty())
+            QCOMPARE(QFile::exists(openerRecord), opener != QLatin1String("missing"));
+        QCOMPARE(boxes.boxes.size(), opened.isEmpty() ? 1 : 0);
     }
 
     void alwaysOnTopKeepsAShownWindowShown()
