@@ -162,31 +162,33 @@ AuctionRecord AuctionRecord::readPacked(QDataStream& stream)
     return record;
 }
 
-QList<AuctionRecord> AuctionRecord::unpackList(const QByteArray& list)
+QList<AuctionRecord> AuctionRecord::unpackList(const QByteArray& list, bool* ok)
 {
+    if (ok)
+        *ok = false;
     QDataStream stream(list);
     stream.setVersion(RecordPack::streamVersion);
     QStringList names;
     QByteArray types;
     quint32 count = 0;
-    stream >> names >> types >> count;
-    if (stream.status() != QDataStream::Ok)
+    if (!RecordPack::readHead(stream, names, types, count))
         return {};
     QList<AuctionRecord> records;
     if (names != packedNames() || types != packedTypes()) {
         // Laid out by another version of the program.
-        const QVariantList maps = RecordPack::unpackList(list);
+        const QVariantList maps = RecordPack::unpackList(list, ok);
         records.reserve(maps.size());
         for (const QVariant& map : maps)
             records << fromMap(map.toMap());
         return records;
     }
-    // A count is believed only as far as the bytes can hold it.
-    records.reserve(qMin<qsizetype>(count, list.size() / names.size()));
+    records.reserve(count);
     for (quint32 i = 0; i < count && stream.status() == QDataStream::Ok; ++i)
         records << readPacked(stream);
-    if (stream.status() != QDataStream::Ok)
+    if (!RecordPack::readWhole(stream))
         return {};
+    if (ok)
+        *ok = true;
     return records;
 }
 

@@ -5,6 +5,7 @@
 #include "RemoteBidManager.h"
 #include "RemoteCategorys.h"
 #include "RemoteClock.h"
+#include "RemoteLog.h"
 #include "RemoteNetManager.h"
 #include "RemoteSettings.h"
 #include "RemoteUpdaters.h"
@@ -55,7 +56,13 @@ void App::takeSnapshot(const Bus::SnapshotRecord& snapshot)
     m_bidManager->takeState(snapshot.BidManagerState);
     m_updaters->takeState(snapshot.UpdatersState);
     m_categorys->reset(snapshot.Categorys);
-    m_auctions->reset(AuctionRecord::unpackList(snapshot.Auctions), snapshot.Serial);
+    bool read = false;
+    m_auctions->reset(AuctionRecord::unpackList(snapshot.Auctions, &read), snapshot.Serial);
+    if (!read) {
+        // Refused: the list is asked for again on its own.
+        qCWarning(lcClient) << "the auctions of the main program's snapshot do not read";
+        m_backend.fetchAuctions();
+    }
 }
 
 void App::takeReport(const QString& object, const QString& name, const QVariantList& args)

@@ -79,6 +79,22 @@ QVariant plain(const QVariant& value)
 // Binding may start the program, which then loads its state file before it answers.
 constexpr int BindTimeoutMs = 60000;
 
+// Reads an answer or a report of the program and hands it on; false when that threw. An answer that
+// cannot be read is refused like any other (logged here), never the end of the client's process, whose
+// event loop an exception would leave.
+template <typename Read> bool readSafely(const QString& what, Read read)
+{
+    try {
+        read();
+        return true;
+    } catch (const std::exception& error) {
+        qCWarning(lcClient).noquote() << what << "could not be read:" << error.what();
+    } catch (...) {
+        qCWarning(lcClient).noquote() << what << "could not be read";
+    }
+    return false;
+}
+
 } // namespace
 
 struct BusBackend::Private
@@ -128,7 +144,8 @@ BusBackend::BusBackend(const QDBusConnection& bus, const QString& service, QObje
     const auto relay = [this](const QString& object, const QString& name) {
         return [this, object, name](auto... values) {
             if (bindState() == Remote::Bound)
-                Q_EMIT received(object, name, {plain(QVariant::fromValue(values))...});
+                readSafely(object + QLatin1Char('.') + name,
+                           [&] { Q_EMIT received(object, name, {plain(QVariant::fromValue(values))...}); });
         };
     };
     const QString App = QStringLiteral("App"), Auctions = QStringLiteral("Auctions"),
@@ -194,8 +211,18 @@ void BusBackend::bind()
             Q_EMIT lost(Remote::cApp::notReachedText());
             return;
         }
-        setBindState(Remote::Bound);
-        Q_EMIT bound(Bus::SnapshotRecord::fromMap(plain(reply.arguments().value(0)).toMap()));
+        Bus::SnapshotRecord snapshot;
+        const bool taken = readSafely(QStringLiteral("The snapshot"), [&] {
+            snapshot = Bus::SnapshotRecord::fromMap(plain(reply.arguments().value(0)).toMap());
+            setBindState(Remote::Bound);
+            Q_EMIT bound(snapshot);
+        });
+        if (!taken) {
+            // As if the program had refused: the replicas are emptied, as for a program not reached.
+            setBindState(Unbound);
+            Q_EMIT lost(Remote::cApp::notReachedText());
+            return;
+        }
         if (d->held && bindState() == Remote::Bound)
             takeHold();
     });
@@ -211,8 +238,13 @@ QVariant BusBackend::call(const QString& object, const QString& method, const QV
     if (!proxy)
         throw Error(5, QStringLiteral("The main program has no object ") + object + QLatin1Char('.'));
     const QDBusMessage reply = proxy->callWithArgumentList(QDBus::Block, method, args);
-    if (reply.type() == QDBusMessage::ReplyMessage)
-        return plain(reply.arguments().value(0));
+    if (reply.type() == QDBusMessage::ReplyMessage) {
+        QVariant answer;
+        if (!readSafely(object + QLatin1Char('.') + method,
+                        [&] { answer = plain(reply.arguments().value(0)); }))
+            throw Error(Error::Refused, Error::unreadableText());
+        return answer;
+    }
     const QString name = reply.errorName();
     if (name == OrvBus::errorRefused || name == OrvBus::errorFailed) {
         const QVariant number = reply.arguments().value(1);
@@ -243,9 +275,20 @@ void BusBackend::fetchAuctions()
         }
         if (bindState() != Remote::Bound)
             return;
-        const QVariantMap items = plain(reply.arguments().value(0)).toMap();
-        Q_EMIT auctionsFetched(AuctionRecord::unpackList(items.value(Bus::AuctionsKey::Items).toByteArray()),
-                               items.value(Bus::AuctionsKey::Serial).toULongLong());
+        bool read = false;
+        QList<AuctionRecord> records;
+        qulonglong serial = 0;
+        readSafely(QStringLiteral("The auctions"), [&] {
+            const QVariantMap items = plain(reply.arguments().value(0)).toMap();
+            records = AuctionRecord::unpackList(items.value(Bus::AuctionsKey::Items).toByteArray(), &read);
+            serial = items.value(Bus::AuctionsKey::Serial).toULongLong();
+        });
+        if (!read) {
+            qCWarning(lcClient) << "the main program's list of auctions does not read";
+            Q_EMIT auctionsFetchFailed();
+            return;
+        }
+        readSafely(QStringLiteral("The auctions"), [&] { Q_EMIT auctionsFetched(records, serial); });
     });
 }
 

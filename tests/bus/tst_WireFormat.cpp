@@ -141,14 +141,15 @@ void tst_WireFormat::recordsKeepTheirBytes_data()
     QTest::addColumn<QString>("fixture");
     QTest::addColumn<Check>("check");
 
-    QTest::newRow("packed auction list") << QStringLiteral("auctions.packed") << Check([](const QByteArray& fixture) {
-        QCOMPARE(packedAuctions(), fixture);
-        QCOMPARE(AuctionRecord::unpackList(fixture), auctions());
-        QVariantList maps;
-        for (const AuctionRecord& auction : auctions())
-            maps << auction.toMap();
-        QCOMPARE(RecordPack::unpackList(fixture), maps);
-    });
+    QTest::newRow("packed auction list")
+        << QStringLiteral("auctions.packed") << Check([](const QByteArray& fixture) {
+               QCOMPARE(packedAuctions(), fixture);
+               QCOMPARE(AuctionRecord::unpackList(fixture), auctions());
+               QVariantList maps;
+               for (const AuctionRecord& auction : auctions())
+                   maps << auction.toMap();
+               QCOMPARE(RecordPack::unpackList(fixture), maps);
+           });
     QTest::newRow("auction") << QStringLiteral("auction.map") << mapOf(everyField());
     QTest::newRow("new auction") << QStringLiteral("new-auction.map") << mapOf(AuctionRecord());
     QTest::newRow("category") << QStringLiteral("category.map")
