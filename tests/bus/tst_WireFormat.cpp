@@ -123,13 +123,10 @@ SnapshotRecord snapshot()
     return record;
 }
 
-// The record's map is the fixture, and the fixture reads as the record.
-template <typename Record> Check mapOf(const Record& record)
+// The fixture reads as the record.
+template <typename Record> Check readsAs(const Record& record)
 {
-    return [record](const QByteArray& fixture) {
-        QCOMPARE(streamed(record.toMap()), fixture);
-        QCOMPARE(Record::fromMap(unstreamed(fixture)), record);
-    };
+    return [record](const QByteArray& fixture) { QCOMPARE(Record::fromMap(unstreamed(fixture)), record); };
 }
 
 } // namespace
@@ -139,39 +136,51 @@ Q_DECLARE_METATYPE(Check)
 void tst_WireFormat::recordsKeepTheirBytes_data()
 {
     QTest::addColumn<QString>("fixture");
-    QTest::addColumn<Check>("check");
+    // What the code writes now.
+    QTest::addColumn<QByteArray>("written");
+    QTest::addColumn<Check>("reads");
 
     QTest::newRow("packed auction list")
-        << QStringLiteral("auctions.packed") << Check([](const QByteArray& fixture) {
-               QCOMPARE(packedAuctions(), fixture);
+        << QStringLiteral("auctions.packed") << packedAuctions() << Check([](const QByteArray& fixture) {
                QCOMPARE(AuctionRecord::unpackList(fixture), auctions());
                QVariantList maps;
                for (const AuctionRecord& auction : auctions())
                    maps << auction.toMap();
                QCOMPARE(RecordPack::unpackList(fixture), maps);
            });
-    QTest::newRow("auction") << QStringLiteral("auction.map") << mapOf(everyField());
-    QTest::newRow("new auction") << QStringLiteral("new-auction.map") << mapOf(AuctionRecord());
-    QTest::newRow("category") << QStringLiteral("category.map")
-                              << mapOf(CategoryRecord{QStringLiteral("Bücher"), 2, true});
-    QTest::newRow("settings") << QStringLiteral("settings.map")
-                              << mapOf(SettingsRecord{true, false, true, false, 1, 128, 8421504, 255});
-    QTest::newRow("clock") << QStringLiteral("clock.map") << mapOf(siteClock());
+    const auto row = [](const char* name, const QString& fixture, const auto& record) {
+        QTest::newRow(name) << fixture << streamed(record.toMap()) << readsAs(record);
+    };
+    row("auction", QStringLiteral("auction.map"), everyField());
+    row("new auction", QStringLiteral("new-auction.map"), AuctionRecord());
+    row("category", QStringLiteral("category.map"), CategoryRecord{QStringLiteral("Bücher"), 2, true});
+    row("settings", QStringLiteral("settings.map"),
+        SettingsRecord{true, false, true, false, 1, 128, 8421504, 255});
+    row("clock", QStringLiteral("clock.map"), siteClock());
     ClockRecord noChange = siteClock();
     noChange.NextChange = QDateTime();
     noChange.NextUtcOffset = 0;
-    QTest::newRow("clock without a next change") << QStringLiteral("clock-no-change.map") << mapOf(noChange);
-    QTest::newRow("snapshot") << QStringLiteral("snapshot.map") << mapOf(snapshot());
+    row("clock without a next change", QStringLiteral("clock-no-change.map"), noChange);
+    row("snapshot", QStringLiteral("snapshot.map"), snapshot());
 }
 
 void tst_WireFormat::recordsKeepTheirBytes()
 {
     QFETCH(QString, fixture);
-    QFETCH(Check, check);
+    QFETCH(QByteArray, written);
+    QFETCH(Check, reads);
 
     QFile file(QStringLiteral(ORV_BUS_FIXTURES "/") + fixture);
+    // A change of what travels is made on purpose: ORV_WRITE_BUS_FIXTURES=1 writes the files anew.
+    if (qEnvironmentVariableIsSet("ORV_WRITE_BUS_FIXTURES")) {
+        QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(file.fileName()));
+        file.write(written);
+        QSKIP("written anew");
+    }
     QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
-    check(file.readAll());
+    const QByteArray bytes = file.readAll();
+    QCOMPARE(written, bytes);
+    reads(bytes);
 }
 
 QTEST_GUILESS_MAIN(tst_WireFormat)
