@@ -3,6 +3,7 @@
 #include "AppProxy.h"
 #include "AuctionsProxy.h"
 #include "BidManagerProxy.h"
+#include "BusMembers.h"
 #include "BusReading.h"
 #include "CategorysProxy.h"
 #include "ClockProxy.h"
@@ -128,51 +129,43 @@ BusBackend::BusBackend(const QDBusConnection& bus, const QString& service, QObje
     auto* updaters = new UpdatersProxy(service, OrvBus::updatersPath, bus, this);
     auto* netManager = new NetManagerProxy(service, OrvBus::netManagerPath, bus, this);
     auto* updater = new UpdaterProxy(service, OrvBus::updaterPath, bus, this);
-    d->proxies = {{QStringLiteral("App"), app},
-                  {QStringLiteral("Auctions"), auctions},
-                  {QStringLiteral("Categorys"), categorys},
-                  {QStringLiteral("Settings"), settings},
-                  {QStringLiteral("Clock"), clock},
-                  {QStringLiteral("BidManager"), bidManager},
-                  {QStringLiteral("Updaters"), updaters},
-                  {QStringLiteral("NetManager"), netManager},
-                  {QStringLiteral("Updater"), updater}};
+    d->proxies = {{OrvBus::App::object, app},
+                  {OrvBus::Auctions::object, auctions},
+                  {OrvBus::Categorys::object, categorys},
+                  {OrvBus::Settings::object, settings},
+                  {OrvBus::Clock::object, clock},
+                  {OrvBus::BidManager::object, bidManager},
+                  {OrvBus::Updaters::object, updaters},
+                  {OrvBus::NetManager::object, netManager},
+                  {OrvBus::Updater::object, updater}};
     for (QDBusAbstractInterface* proxy : std::as_const(d->proxies))
         proxy->setTimeout(CallTimeoutMs);
 
     // Reports count only while bound: those that arrive while binding are older than the snapshot.
-    const auto relay = [this](const QString& object, const QString& name) {
-        return [this, object, name](auto... values) {
+    const auto relay = [this](const OrvBus::Signal& report) {
+        return [this, &report](auto... values) {
             if (bindState() == Remote::Bound)
-                readSafely(object + QLatin1Char('.') + name,
-                           [&] { Q_EMIT received(object, name, {plain(QVariant::fromValue(values))...}); });
+                readSafely(report.object + QLatin1Char('.') + report.name, [&] {
+                    Q_EMIT received(report.object, report.name, {plain(QVariant::fromValue(values))...});
+                });
         };
     };
-    const QString App = QStringLiteral("App"), Auctions = QStringLiteral("Auctions"),
-                  Clock = QStringLiteral("Clock"), BidManager = QStringLiteral("BidManager"),
-                  Updaters = QStringLiteral("Updaters"), StatusChange = QStringLiteral("StatusChange");
-    connect(app, &AppProxy::StateChange, this, relay(App, QStringLiteral("StateChange")));
-    connect(app, &AppProxy::StatusChange, this, relay(App, StatusChange));
-    connect(app, &AppProxy::ErrorMessage, this, relay(App, QStringLiteral("ErrorMessage")));
-    connect(auctions, &AuctionsProxy::AuctionChanged, this,
-            relay(Auctions, QStringLiteral("AuctionChanged")));
-    connect(auctions, &AuctionsProxy::Updated, this, relay(Auctions, QStringLiteral("Updated")));
-    connect(categorys, &CategorysProxy::Updated, this,
-            relay(QStringLiteral("Categorys"), QStringLiteral("Updated")));
-    connect(settings, &SettingsProxy::Updated, this,
-            relay(QStringLiteral("Settings"), QStringLiteral("Updated")));
-    connect(clock, &ClockProxy::Updated, this, relay(Clock, QStringLiteral("Updated")));
-    connect(clock, &ClockProxy::StatusChange, this, relay(Clock, StatusChange));
-    connect(clock, &ClockProxy::StateChanged, this, relay(Clock, QStringLiteral("StateChanged")));
-    connect(bidManager, &BidManagerProxy::StateChange, this,
-            relay(BidManager, QStringLiteral("StateChange")));
-    connect(bidManager, &BidManagerProxy::StatusChange, this, relay(BidManager, StatusChange));
-    connect(updaters, &UpdatersProxy::UpdaterChanged, this,
-            relay(Updaters, QStringLiteral("UpdaterChanged")));
-    connect(updaters, &UpdatersProxy::StateChanged, this, relay(Updaters, QStringLiteral("StateChanged")));
-    connect(updaters, &UpdatersProxy::StatusChange, this, relay(Updaters, StatusChange));
-    connect(netManager, &NetManagerProxy::StatusChange, this,
-            relay(QStringLiteral("NetManager"), StatusChange));
+    connect(app, &AppProxy::StateChange, this, relay(OrvBus::App::StateChange));
+    connect(app, &AppProxy::StatusChange, this, relay(OrvBus::App::StatusChange));
+    connect(app, &AppProxy::ErrorMessage, this, relay(OrvBus::App::ErrorMessage));
+    connect(auctions, &AuctionsProxy::AuctionChanged, this, relay(OrvBus::Auctions::AuctionChanged));
+    connect(auctions, &AuctionsProxy::Updated, this, relay(OrvBus::Auctions::Updated));
+    connect(categorys, &CategorysProxy::Updated, this, relay(OrvBus::Categorys::Updated));
+    connect(settings, &SettingsProxy::Updated, this, relay(OrvBus::Settings::Updated));
+    connect(clock, &ClockProxy::Updated, this, relay(OrvBus::Clock::Updated));
+    connect(clock, &ClockProxy::StatusChange, this, relay(OrvBus::Clock::StatusChange));
+    connect(clock, &ClockProxy::StateChanged, this, relay(OrvBus::Clock::StateChanged));
+    connect(bidManager, &BidManagerProxy::StateChange, this, relay(OrvBus::BidManager::StateChange));
+    connect(bidManager, &BidManagerProxy::StatusChange, this, relay(OrvBus::BidManager::StatusChange));
+    connect(updaters, &UpdatersProxy::UpdaterChanged, this, relay(OrvBus::Updaters::UpdaterChanged));
+    connect(updaters, &UpdatersProxy::StateChanged, this, relay(OrvBus::Updaters::StateChanged));
+    connect(updaters, &UpdatersProxy::StatusChange, this, relay(OrvBus::Updaters::StatusChange));
+    connect(netManager, &NetManagerProxy::StatusChange, this, relay(OrvBus::NetManager::StatusChange));
 
     d->watcher.setConnection(bus);
     d->watcher.setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
@@ -198,7 +191,7 @@ void BusBackend::bind()
     setBindState(Binding);
     // A call to the program's name starts it (hidden) when it is not running; it answers once loaded.
     const QDBusMessage call = QDBusMessage::createMethodCall(
-        d->service, OrvBus::appPath, OrvBus::interfaceOf(QStringLiteral("App")), QStringLiteral("Snapshot"));
+        d->service, OrvBus::appPath, OrvBus::interfaceOf(OrvBus::App::object), OrvBus::App::Snapshot.name);
     auto* watcher = new QDBusPendingCallWatcher(d->bus.asyncCall(call, BindTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* answer) {
         answer->deleteLater();
@@ -263,7 +256,7 @@ void BusBackend::fetchAuctions()
     if (bindState() != Remote::Bound)
         return;
     auto* watcher = new QDBusPendingCallWatcher(
-        d->proxies.value(QStringLiteral("Auctions"))->asyncCall(QStringLiteral("Items")), this);
+        d->proxies.value(OrvBus::Auctions::object)->asyncCall(OrvBus::Auctions::Items.name), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* answer) {
         answer->deleteLater();
         const QDBusMessage reply = answer->reply();
