@@ -142,6 +142,7 @@ template <typename Record> struct List
 // The form of a member by its type; an enumeration names its range with choice().
 template <typename Member> struct Of
 {
+    static_assert(!std::is_enum_v<Member>, "an enumeration's field names its range: choice<first, last>()");
     using type = Nested<Member>;
 };
 template <> struct Of<QString>
