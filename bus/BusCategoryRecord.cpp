@@ -1,22 +1,29 @@
 #include "BusCategoryRecord.h"
 
-#include "BusFields.h"
+#include "BusFieldTable.h"
+
+#include <tuple>
 
 namespace Bus {
 
+namespace {
+
+constexpr std::tuple fieldTable{
+    field(CategoryKey::Name, &CategoryRecord::Name),
+    field(CategoryKey::MaxWins, &CategoryRecord::MaxWins),
+    field(CategoryKey::Limited, &CategoryRecord::Limited),
+};
+
+} // namespace
+
 QVariantMap CategoryRecord::toMap() const
 {
-    return {{CategoryKey::Name, Name}, {CategoryKey::MaxWins, MaxWins}, {CategoryKey::Limited, Limited}};
+    return FieldTable::toMap(*this, fieldTable);
 }
 
 CategoryRecord CategoryRecord::fromMap(const QVariantMap& map)
 {
-    const Fields fields(map);
-    CategoryRecord record;
-    fields.text(CategoryKey::Name, record.Name);
-    fields.number(CategoryKey::MaxWins, record.MaxWins);
-    fields.flag(CategoryKey::Limited, record.Limited);
-    return record;
+    return FieldTable::fromMap<CategoryRecord>(map, fieldTable);
 }
 
 } // namespace Bus

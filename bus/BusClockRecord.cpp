@@ -1,16 +1,27 @@
 #include "BusClockRecord.h"
 
-#include "BusFields.h"
+#include "BusFieldTable.h"
+
+#include <tuple>
 
 namespace Bus {
 
+namespace {
+
+// Every field but the next change and its offset, which travel together and only when a change is known.
+constexpr std::tuple fieldTable{
+    field(ClockKey::Variance, &ClockRecord::Variance),
+    field(ClockKey::LastUpdated, &ClockRecord::LastUpdated),
+    field(ClockKey::State, &ClockRecord::State),
+    field(ClockKey::Status, &ClockRecord::Status),
+    field(ClockKey::UtcOffset, &ClockRecord::UtcOffset),
+};
+
+} // namespace
+
 QVariantMap ClockRecord::toMap() const
 {
-    QVariantMap map{
-        {ClockKey::Variance, Variance},   {ClockKey::LastUpdated, DateTimes::toSeconds(LastUpdated)},
-        {ClockKey::State, State},         {ClockKey::Status, Status},
-        {ClockKey::UtcOffset, UtcOffset},
-    };
+    QVariantMap map = FieldTable::toMap(*this, fieldTable);
     if (NextChange.isValid()) {
         map.insert(ClockKey::NextChange, NextChange.toString(Qt::ISODate));
         map.insert(ClockKey::NextUtcOffset, NextUtcOffset);
@@ -20,16 +31,10 @@ QVariantMap ClockRecord::toMap() const
 
 ClockRecord ClockRecord::fromMap(const QVariantMap& map)
 {
-    const Fields fields(map);
-    ClockRecord record;
-    fields.number(ClockKey::Variance, record.Variance);
-    fields.date(ClockKey::LastUpdated, record.LastUpdated);
-    fields.number(ClockKey::State, record.State);
-    fields.text(ClockKey::Status, record.Status);
-    fields.number(ClockKey::UtcOffset, record.UtcOffset);
+    ClockRecord record = FieldTable::fromMap<ClockRecord>(map, fieldTable);
     record.NextChange = QDateTime::fromString(map.value(ClockKey::NextChange).toString(), Qt::ISODate);
     if (record.NextChange.isValid())
-        fields.number(ClockKey::NextUtcOffset, record.NextUtcOffset);
+        Fields(map).number(ClockKey::NextUtcOffset, record.NextUtcOffset);
     return record;
 }
 

@@ -16,6 +16,12 @@ class Fields
 public:
     explicit Fields(const QVariantMap& map) : m_map(map) {}
 
+    // The field's value; null when the map has no such key.
+    const QVariant* find(const QString& key) const
+    {
+        const auto found = m_map.constFind(key);
+        return found == m_map.cend() ? nullptr : &*found;
+    }
     void text(const QString& key, QString& field) const
     {
         const auto found = m_map.constFind(key);

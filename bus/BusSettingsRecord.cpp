@@ -1,34 +1,34 @@
 #include "BusSettingsRecord.h"
 
-#include "BusFields.h"
+#include "BusFieldTable.h"
+
+#include <tuple>
 
 namespace Bus {
 
+namespace {
+
+constexpr std::tuple fieldTable{
+    field(SettingsKey::ConfirmBid, &SettingsRecord::ConfirmBid),
+    field(SettingsKey::ConfirmDel, &SettingsRecord::ConfirmDel),
+    field(SettingsKey::ViewedAuctionAdded, &SettingsRecord::ViewedAuctionAdded),
+    field(SettingsKey::ViewedLookingAtAuction, &SettingsRecord::ViewedLookingAtAuction),
+    field(SettingsKey::ColorActive, &SettingsRecord::ColorActive),
+    field(SettingsKey::ColorCaution, &SettingsRecord::ColorCaution),
+    field(SettingsKey::ColorComplete, &SettingsRecord::ColorComplete),
+    field(SettingsKey::ColorWarning, &SettingsRecord::ColorWarning),
+};
+
+} // namespace
+
 QVariantMap SettingsRecord::toMap() const
 {
-    return {{SettingsKey::ConfirmBid, ConfirmBid},
-            {SettingsKey::ConfirmDel, ConfirmDel},
-            {SettingsKey::ViewedAuctionAdded, ViewedAuctionAdded},
-            {SettingsKey::ViewedLookingAtAuction, ViewedLookingAtAuction},
-            {SettingsKey::ColorActive, ColorActive},
-            {SettingsKey::ColorCaution, ColorCaution},
-            {SettingsKey::ColorComplete, ColorComplete},
-            {SettingsKey::ColorWarning, ColorWarning}};
+    return FieldTable::toMap(*this, fieldTable);
 }
 
 SettingsRecord SettingsRecord::fromMap(const QVariantMap& map)
 {
-    const Fields fields(map);
-    SettingsRecord record;
-    fields.flag(SettingsKey::ConfirmBid, record.ConfirmBid);
-    fields.flag(SettingsKey::ConfirmDel, record.ConfirmDel);
-    fields.flag(SettingsKey::ViewedAuctionAdded, record.ViewedAuctionAdded);
-    fields.flag(SettingsKey::ViewedLookingAtAuction, record.ViewedLookingAtAuction);
-    fields.number(SettingsKey::ColorActive, record.ColorActive);
-    fields.number(SettingsKey::ColorCaution, record.ColorCaution);
-    fields.number(SettingsKey::ColorComplete, record.ColorComplete);
-    fields.number(SettingsKey::ColorWarning, record.ColorWarning);
-    return record;
+    return FieldTable::fromMap<SettingsRecord>(map, fieldTable);
 }
 
 } // namespace Bus

@@ -1,57 +1,35 @@
 #include "BusSnapshotRecord.h"
 
-#include "BusFields.h"
+#include "BusFieldTable.h"
 
-#include <QVariantList>
+#include <tuple>
 
 namespace Bus {
 
 namespace {
 
-qint32 stateOf(const QVariantMap& map, const QString& object)
-{
-    qint32 state = 0;
-    Fields(map.value(object).toMap()).number(SnapshotKey::State, state);
-    return state;
-}
+constexpr std::tuple fieldTable{
+    inside(SnapshotKey::App, field(SnapshotKey::State, &SnapshotRecord::AppState)),
+    inside(SnapshotKey::App, field(SnapshotKey::Status, &SnapshotRecord::AppStatus)),
+    field(SnapshotKey::Auctions, &SnapshotRecord::Auctions),
+    field(SnapshotKey::Serial, &SnapshotRecord::Serial),
+    field(SnapshotKey::Categorys, &SnapshotRecord::Categorys),
+    field(SnapshotKey::Settings, &SnapshotRecord::Settings),
+    field(SnapshotKey::Clock, &SnapshotRecord::Clock),
+    inside(SnapshotKey::BidManager, field(SnapshotKey::State, &SnapshotRecord::BidManagerState)),
+    inside(SnapshotKey::Updaters, field(SnapshotKey::State, &SnapshotRecord::UpdatersState)),
+};
 
 } // namespace
 
 QVariantMap SnapshotRecord::toMap() const
 {
-    QVariantList categorys;
-    categorys.reserve(Categorys.size());
-    for (const CategoryRecord& category : Categorys)
-        categorys << category.toMap();
-    return {
-        {SnapshotKey::App, QVariantMap{{SnapshotKey::State, AppState}, {SnapshotKey::Status, AppStatus}}},
-        {SnapshotKey::Auctions, Auctions},
-        {SnapshotKey::Serial, Serial},
-        {SnapshotKey::Categorys, categorys},
-        {SnapshotKey::Settings, Settings.toMap()},
-        {SnapshotKey::Clock, Clock.toMap()},
-        {SnapshotKey::BidManager, QVariantMap{{SnapshotKey::State, BidManagerState}}},
-        {SnapshotKey::Updaters, QVariantMap{{SnapshotKey::State, UpdatersState}}},
-    };
+    return FieldTable::toMap(*this, fieldTable);
 }
 
 SnapshotRecord SnapshotRecord::fromMap(const QVariantMap& map)
 {
-    SnapshotRecord record;
-    const QVariantMap app = map.value(SnapshotKey::App).toMap();
-    record.AppState = stateOf(map, SnapshotKey::App);
-    Fields(app).text(SnapshotKey::Status, record.AppStatus);
-    if (const QVariant auctions = map.value(SnapshotKey::Auctions);
-        auctions.userType() == QMetaType::QByteArray)
-        record.Auctions = auctions.toByteArray();
-    Fields(map).number(SnapshotKey::Serial, record.Serial);
-    for (const QVariant& category : map.value(SnapshotKey::Categorys).toList())
-        record.Categorys << CategoryRecord::fromMap(category.toMap());
-    record.Settings = SettingsRecord::fromMap(map.value(SnapshotKey::Settings).toMap());
-    record.Clock = ClockRecord::fromMap(map.value(SnapshotKey::Clock).toMap());
-    record.BidManagerState = stateOf(map, SnapshotKey::BidManager);
-    record.UpdatersState = stateOf(map, SnapshotKey::Updaters);
-    return record;
+    return FieldTable::fromMap<SnapshotRecord>(map, fieldTable);
 }
 
 } // namespace Bus

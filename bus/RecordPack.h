@@ -41,20 +41,75 @@ inline QByteArray packList(const QStringList& names, const QByteArray& types,
     return packed;
 }
 
-// The records of a packed list, each as a map by field name; empty when the list does not read.
-inline QVariantList unpackList(const QByteArray& packed)
+// The least number of bytes a value of the type takes in a record's part; 0 for a letter that names no
+// type.
+inline constexpr qsizetype leastBytes(char type)
 {
+    switch (type) {
+    case 's': // its length, then its bytes
+    case 'i':
+        return 4;
+    case 'x':
+    case 'd':
+        return 8;
+    case 'b':
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+// Reads the head of a packed list: its field names, their types and the number of records. False when
+// the head does not read, names no field, names a type that is not known, or counts more records than
+// the bytes after it can hold: a peer's count is believed only as far as its bytes bear it out.
+inline bool readHead(QDataStream& stream, QStringList& names, QByteArray& types, quint32& count)
+{
+    const QIODevice* bytes = stream.device();
+    quint32 nameCount = 0;
+    stream >> nameCount;
+    // Each name takes at least its length.
+    if (stream.status() != QDataStream::Ok || nameCount == 0 || nameCount > bytes->bytesAvailable() / 4)
+        return false;
+    names.clear();
+    names.reserve(nameCount);
+    for (quint32 i = 0; i < nameCount && stream.status() == QDataStream::Ok; ++i) {
+        QString name;
+        stream >> name;
+        names << name;
+    }
+    stream >> types >> count;
+    if (stream.status() != QDataStream::Ok || types.size() != names.size())
+        return false;
+    qsizetype recordBytes = 0;
+    for (const char type : std::as_const(types)) {
+        if (leastBytes(type) == 0)
+            return false;
+        recordBytes += leastBytes(type);
+    }
+    return count <= bytes->bytesAvailable() / recordBytes;
+}
+
+// Whether a list's records were read to the last byte: nothing cut short and nothing left over.
+inline bool readWhole(const QDataStream& stream)
+{
+    return stream.status() == QDataStream::Ok && stream.atEnd();
+}
+
+// The records of a packed list, each as a map by field name; empty, and `ok` false, when the list does
+// not read.
+inline QVariantList unpackList(const QByteArray& packed, bool* ok = nullptr)
+{
+    if (ok)
+        *ok = false;
     QDataStream stream(packed);
     stream.setVersion(streamVersion);
     QStringList names;
     QByteArray types;
     quint32 count = 0;
-    stream >> names >> types >> count;
-    if (stream.status() != QDataStream::Ok || names.size() != types.size())
+    if (!readHead(stream, names, types, count))
         return {};
     QVariantList records;
-    // A count is believed only as far as the bytes can hold it.
-    records.reserve(qMin<qsizetype>(count, packed.size() / qMax<qsizetype>(1, names.size())));
+    records.reserve(count);
     for (quint32 i = 0; i < count && stream.status() == QDataStream::Ok; ++i) {
         QVariantMap record;
         for (qsizetype field = 0; field < names.size(); ++field) {
@@ -90,15 +145,15 @@ inline QVariantList unpackList(const QByteArray& packed)
                 value = flag;
                 break;
             }
-            default:
-                return {};
             }
             record.insert(names.at(field), value);
         }
         records << record;
     }
-    if (stream.status() != QDataStream::Ok)
+    if (!readWhole(stream))
         return {};
+    if (ok)
+        *ok = true;
     return records;
 }
 

@@ -5,6 +5,7 @@
 #include "RemoteBidManager.h"
 #include "RemoteCategorys.h"
 #include "RemoteClock.h"
+#include "RemoteLog.h"
 #include "RemoteNetManager.h"
 #include "RemoteSettings.h"
 #include "RemoteUpdaters.h"
@@ -28,22 +29,22 @@ App::~App() = default;
 
 void App::show()
 {
-    m_backend.call(QStringLiteral("App"), QStringLiteral("show"));
+    m_backend.call(OrvBus::App::show);
 }
 
 void App::ShowInfo(ViewInfoType eInfo)
 {
-    m_backend.call(QStringLiteral("App"), QStringLiteral("ShowInfo"), {qint32(eInfo)});
+    m_backend.call(OrvBus::App::ShowInfo, {qint32(eInfo)});
 }
 
 void App::Save()
 {
-    m_backend.call(QStringLiteral("App"), QStringLiteral("Save"));
+    m_backend.call(OrvBus::App::Save);
 }
 
 QString App::DataFolder()
 {
-    return m_backend.call(QStringLiteral("App"), QStringLiteral("DataFolder")).toString();
+    return m_backend.call(OrvBus::App::DataFolder).toString();
 }
 
 void App::takeSnapshot(const Bus::SnapshotRecord& snapshot)
@@ -55,59 +56,58 @@ void App::takeSnapshot(const Bus::SnapshotRecord& snapshot)
     m_bidManager->takeState(snapshot.BidManagerState);
     m_updaters->takeState(snapshot.UpdatersState);
     m_categorys->reset(snapshot.Categorys);
-    m_auctions->reset(AuctionRecord::unpackList(snapshot.Auctions), snapshot.Serial);
+    bool read = false;
+    m_auctions->reset(AuctionRecord::unpackList(snapshot.Auctions, &read), snapshot.Serial);
+    if (!read) {
+        // Refused: the list is asked for again on its own.
+        qCWarning(lcClient) << "the auctions of the main program's snapshot do not read";
+        m_backend.fetchAuctions();
+    }
 }
 
 void App::takeReport(const QString& object, const QString& name, const QVariantList& args)
 {
     const auto text = [&args] { return args.value(0).toString(); };
     const auto number = [&args] { return args.value(0).toInt(); };
-    if (object == QLatin1String("Auctions")) {
-        if (name == QLatin1String("AuctionChanged"))
-            m_auctions->take(args.value(0).toMap(), args.value(1).toULongLong());
-        else if (name == QLatin1String("Updated"))
-            m_backend.fetchAuctions();
-    } else if (object == QLatin1String("Categorys")) {
-        if (name == QLatin1String("Updated")) {
-            // Any list answered after this report holds the auctions as the change left them.
-            m_dueCategorys = args.value(0).toList();
-            m_backend.fetchAuctions();
-        }
-    } else if (object == QLatin1String("Settings")) {
-        if (name == QLatin1String("Updated"))
-            m_settings->reset(args.value(0).toMap());
-    } else if (object == QLatin1String("Clock")) {
-        if (name == QLatin1String("Updated"))
-            m_clock->reset(args.value(0).toMap());
-        else if (name == QLatin1String("StatusChange"))
-            m_clock->takeStatus(text());
-        else if (name == QLatin1String("StateChanged"))
-            m_clock->takeState(number());
-    } else if (object == QLatin1String("BidManager")) {
-        if (name == QLatin1String("StateChange"))
-            m_bidManager->takeState(number());
-        else if (name == QLatin1String("StatusChange"))
-            m_bidManager->takeStatus(text());
-    } else if (object == QLatin1String("Updaters")) {
-        if (name == QLatin1String("UpdaterChanged"))
-            m_updaters->takeUpdater(number(), args.value(1).toString());
-        else if (name == QLatin1String("StateChanged"))
-            m_updaters->takeState(number());
-        else if (name == QLatin1String("StatusChange"))
-            m_updaters->takeStatus(text());
-    } else if (object == QLatin1String("NetManager")) {
-        if (name == QLatin1String("StatusChange"))
-            m_netManager->takeStatus(text());
-    } else if (object == QLatin1String("App")) {
-        if (name == QLatin1String("StateChange")) {
-            m_state = AppState(number());
-            Q_EMIT StateChange(number());
-        } else if (name == QLatin1String("StatusChange")) {
-            m_status = text();
-            Q_EMIT StatusChange(text());
-        } else if (name == QLatin1String("ErrorMessage")) {
-            Q_EMIT ErrorMessage(text());
-        }
+    const auto is = [&object, &name](const OrvBus::Signal& report) {
+        return name == report.name && object == report.object;
+    };
+    if (is(OrvBus::Auctions::AuctionChanged)) {
+        m_auctions->take(args.value(0).toMap(), args.value(1).toULongLong());
+    } else if (is(OrvBus::Auctions::Updated)) {
+        m_backend.fetchAuctions();
+    } else if (is(OrvBus::Categorys::Updated)) {
+        // Any list answered after this report holds the auctions as the change left them.
+        m_dueCategorys = args.value(0).toList();
+        m_backend.fetchAuctions();
+    } else if (is(OrvBus::Settings::Updated)) {
+        m_settings->reset(args.value(0).toMap());
+    } else if (is(OrvBus::Clock::Updated)) {
+        m_clock->reset(args.value(0).toMap());
+    } else if (is(OrvBus::Clock::StatusChange)) {
+        m_clock->takeStatus(text());
+    } else if (is(OrvBus::Clock::StateChanged)) {
+        m_clock->takeState(number());
+    } else if (is(OrvBus::BidManager::StateChange)) {
+        m_bidManager->takeState(number());
+    } else if (is(OrvBus::BidManager::StatusChange)) {
+        m_bidManager->takeStatus(text());
+    } else if (is(OrvBus::Updaters::UpdaterChanged)) {
+        m_updaters->takeUpdater(number(), args.value(1).toString());
+    } else if (is(OrvBus::Updaters::StateChanged)) {
+        m_updaters->takeState(number());
+    } else if (is(OrvBus::Updaters::StatusChange)) {
+        m_updaters->takeStatus(text());
+    } else if (is(OrvBus::NetManager::StatusChange)) {
+        m_netManager->takeStatus(text());
+    } else if (is(OrvBus::App::StateChange)) {
+        m_state = AppState(number());
+        Q_EMIT StateChange(number());
+    } else if (is(OrvBus::App::StatusChange)) {
+        m_status = text();
+        Q_EMIT StatusChange(text());
+    } else if (is(OrvBus::App::ErrorMessage)) {
+        Q_EMIT ErrorMessage(text());
     }
 }
 

@@ -31,53 +31,53 @@ bool Auctions::Exists(const QString& sItem) const
 
 AuctionRecord Auctions::Add(const QString& sItem, const QString& sCategory)
 {
-    const QVariantMap added = command(QStringLiteral("Add"), {sItem, sCategory}).toMap();
+    const QVariantMap added = command(OrvBus::Auctions::Add, {sItem, sCategory}).toMap();
     take(added, added.value(Bus::AuctionsKey::Serial).toULongLong());
     return AuctionRecord::fromMap(added);
 }
 
 void Auctions::Remove(const QString& sItem)
 {
-    command(QStringLiteral("Remove"), {sItem});
+    command(OrvBus::Auctions::Remove, {sItem});
 }
 
 void Auctions::SetCategory(const QString& sItem, const QString& sCategory)
 {
-    command(QStringLiteral("SetCategory"), {sItem, sCategory});
+    command(OrvBus::Auctions::SetCategory, {sItem, sCategory});
 }
 
 void Auctions::SetDescription(const QString& sItem, const QString& sDescription)
 {
-    command(QStringLiteral("SetDescription"), {sItem, sDescription});
+    command(OrvBus::Auctions::SetDescription, {sItem, sDescription});
 }
 
 void Auctions::ViewAdd(const QString& sItem, const QString& sCategory)
 {
-    command(QStringLiteral("ViewAdd"), {sItem, sCategory});
+    command(OrvBus::Auctions::ViewAdd, {sItem, sCategory});
 }
 
 void Auctions::ViewEdit(const QString& sItem)
 {
-    command(QStringLiteral("ViewEdit"), {sItem});
+    command(OrvBus::Auctions::ViewEdit, {sItem});
 }
 
 void Auctions::ViewEditBid(const QString& sItem)
 {
-    command(QStringLiteral("ViewEditBid"), {sItem});
+    command(OrvBus::Auctions::ViewEditBid, {sItem});
 }
 
 void Auctions::ViewNewBid(const QString& sItem)
 {
-    command(QStringLiteral("ViewNewBid"), {sItem});
+    command(OrvBus::Auctions::ViewNewBid, {sItem});
 }
 
-QVariant Auctions::command(const QString& method, const QVariantList& args)
+QVariant Auctions::command(const OrvBus::Method& method, const QVariantList& args)
 {
-    const QVariant answer = m_backend.call(QStringLiteral("Auctions"), method, args);
+    const QVariant answer = m_backend.call(method, args);
     // Commands that change a record answer with it, so that the replica holds the change before the
     // report arrives.
     const QVariantMap record = answer.toMap();
-    if (method != QLatin1String("Add") && record.contains(Bus::AuctionKey::Item))
+    if (&method != &OrvBus::Auctions::Add && record.contains(Bus::AuctionKey::Item))
         take(record, record.value(Bus::AuctionsKey::Serial).toULongLong());
     return answer;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BusMembers.h"
 #include "RemoteAuctionRecord.h"
 
 #include <QHash>
@@ -55,7 +56,7 @@ Q_SIGNALS:
 
 private:
     void reindex();
-    QVariant command(const QString& method, const QVariantList& args);
+    QVariant command(const OrvBus::Method& method, const QVariantList& args);
 
     Backend& m_backend;
     QList<AuctionRecord> m_items;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BusMembers.h"
 #include "BusSnapshotRecord.h"
 #include "RemoteAuctionRecord.h"
 #include "RemoteEnums.h"
@@ -42,6 +43,9 @@ public:
     // without running an event loop. A refusal of the model throws Error with the model's number and
     // description; while unbound it throws Error::NotRunning and starts binding again.
     virtual QVariant call(const QString& object, const QString& method, const QVariantList& args = {}) = 0;
+    // The command by its name on the bus (OrvBus::Auctions::Remove, {item}). Arguments of other types than
+    // the interface gives the method are refused unsent, with number 0, as the program would refuse them.
+    QVariant call(const OrvBus::Method& method, const QVariantList& args = {});
     // Asks for the whole auction list again without waiting; `auctionsFetched` answers.
     virtual void fetchAuctions() = 0;
     // Holds the program open (it refuses to shut down) while held and bound; the hold is taken again

@@ -8,12 +8,12 @@ BidManager::BidManager(Backend& backend, QObject* parent) : QObject(parent), m_b
 
 void BidManager::SendBid(const QString& sItem)
 {
-    m_backend.call(QStringLiteral("BidManager"), QStringLiteral("SendBid"), {sItem});
+    m_backend.call(OrvBus::BidManager::SendBid, {sItem});
 }
 
 void BidManager::Cancel()
 {
-    m_backend.call(QStringLiteral("BidManager"), QStringLiteral("Cancel"));
+    m_backend.call(OrvBus::BidManager::Cancel);
 }
 
 void BidManager::takeState(int state)

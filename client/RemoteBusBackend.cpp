@@ -3,6 +3,7 @@
 #include "AppProxy.h"
 #include "AuctionsProxy.h"
 #include "BidManagerProxy.h"
+#include "BusMembers.h"
 #include "BusReading.h"
 #include "CategorysProxy.h"
 #include "ClockProxy.h"
@@ -79,6 +80,22 @@ QVariant plain(const QVariant& value)
 // Binding may start the program, which then loads its state file before it answers.
 constexpr int BindTimeoutMs = 60000;
 
+// Reads an answer or a report of the program and hands it on; false when that threw. An answer that
+// cannot be read is refused like any other (logged here), never the end of the client's process, whose
+// event loop an exception would leave.
+template <typename Read> bool readSafely(const QString& what, Read read)
+{
+    try {
+        read();
+        return true;
+    } catch (const std::exception& error) {
+        qCWarning(lcClient).noquote() << what << "could not be read:" << error.what();
+    } catch (...) {
+        qCWarning(lcClient).noquote() << what << "could not be read";
+    }
+    return false;
+}
+
 } // namespace
 
 struct BusBackend::Private
@@ -112,50 +129,43 @@ BusBackend::BusBackend(const QDBusConnection& bus, const QString& service, QObje
     auto* updaters = new UpdatersProxy(service, OrvBus::updatersPath, bus, this);
     auto* netManager = new NetManagerProxy(service, OrvBus::netManagerPath, bus, this);
     auto* updater = new UpdaterProxy(service, OrvBus::updaterPath, bus, this);
-    d->proxies = {{QStringLiteral("App"), app},
-                  {QStringLiteral("Auctions"), auctions},
-                  {QStringLiteral("Categorys"), categorys},
-                  {QStringLiteral("Settings"), settings},
-                  {QStringLiteral("Clock"), clock},
-                  {QStringLiteral("BidManager"), bidManager},
-                  {QStringLiteral("Updaters"), updaters},
-                  {QStringLiteral("NetManager"), netManager},
-                  {QStringLiteral("Updater"), updater}};
+    d->proxies = {{OrvBus::App::object, app},
+                  {OrvBus::Auctions::object, auctions},
+                  {OrvBus::Categorys::object, categorys},
+                  {OrvBus::Settings::object, settings},
+                  {OrvBus::Clock::object, clock},
+                  {OrvBus::BidManager::object, bidManager},
+                  {OrvBus::Updaters::object, updaters},
+                  {OrvBus::NetManager::object, netManager},
+                  {OrvBus::Updater::object, updater}};
     for (QDBusAbstractInterface* proxy : std::as_const(d->proxies))
         proxy->setTimeout(CallTimeoutMs);
 
     // Reports count only while bound: those that arrive while binding are older than the snapshot.
-    const auto relay = [this](const QString& object, const QString& name) {
-        return [this, object, name](auto... values) {
+    const auto relay = [this](const OrvBus::Signal& report) {
+        return [this, &report](auto... values) {
             if (bindState() == Remote::Bound)
-                Q_EMIT received(object, name, {plain(QVariant::fromValue(values))...});
+                readSafely(report.object + QLatin1Char('.') + report.name, [&] {
+                    Q_EMIT received(report.object, report.name, {plain(QVariant::fromValue(values))...});
+                });
         };
     };
-    const QString App = QStringLiteral("App"), Auctions = QStringLiteral("Auctions"),
-                  Clock = QStringLiteral("Clock"), BidManager = QStringLiteral("BidManager"),
-                  Updaters = QStringLiteral("Updaters"), StatusChange = QStringLiteral("StatusChange");
-    connect(app, &AppProxy::StateChange, this, relay(App, QStringLiteral("StateChange")));
-    connect(app, &AppProxy::StatusChange, this, relay(App, StatusChange));
-    connect(app, &AppProxy::ErrorMessage, this, relay(App, QStringLiteral("ErrorMessage")));
-    connect(auctions, &AuctionsProxy::AuctionChanged, this,
-            relay(Auctions, QStringLiteral("AuctionChanged")));
-    connect(auctions, &AuctionsProxy::Updated, this, relay(Auctions, QStringLiteral("Updated")));
-    connect(categorys, &CategorysProxy::Updated, this,
-            relay(QStringLiteral("Categorys"), QStringLiteral("Updated")));
-    connect(settings, &SettingsProxy::Updated, this,
-            relay(QStringLiteral("Settings"), QStringLiteral("Updated")));
-    connect(clock, &ClockProxy::Updated, this, relay(Clock, QStringLiteral("Updated")));
-    connect(clock, &ClockProxy::StatusChange, this, relay(Clock, StatusChange));
-    connect(clock, &ClockProxy::StateChanged, this, relay(Clock, QStringLiteral("StateChanged")));
-    connect(bidManager, &BidManagerProxy::StateChange, this,
-            relay(BidManager, QStringLiteral("StateChange")));
-    connect(bidManager, &BidManagerProxy::StatusChange, this, relay(BidManager, StatusChange));
-    connect(updaters, &UpdatersProxy::UpdaterChanged, this,
-            relay(Updaters, QStringLiteral("UpdaterChanged")));
-    connect(updaters, &UpdatersProxy::StateChanged, this, relay(Updaters, QStringLiteral("StateChanged")));
-    connect(updaters, &UpdatersProxy::StatusChange, this, relay(Updaters, StatusChange));
-    connect(netManager, &NetManagerProxy::StatusChange, this,
-            relay(QStringLiteral("NetManager"), StatusChange));
+    connect(app, &AppProxy::StateChange, this, relay(OrvBus::App::StateChange));
+    connect(app, &AppProxy::StatusChange, this, relay(OrvBus::App::StatusChange));
+    connect(app, &AppProxy::ErrorMessage, this, relay(OrvBus::App::ErrorMessage));
+    connect(auctions, &AuctionsProxy::AuctionChanged, this, relay(OrvBus::Auctions::AuctionChanged));
+    connect(auctions, &AuctionsProxy::Updated, this, relay(OrvBus::Auctions::Updated));
+    connect(categorys, &CategorysProxy::Updated, this, relay(OrvBus::Categorys::Updated));
+    connect(settings, &SettingsProxy::Updated, this, relay(OrvBus::Settings::Updated));
+    connect(clock, &ClockProxy::Updated, this, relay(OrvBus::Clock::Updated));
+    connect(clock, &ClockProxy::StatusChange, this, relay(OrvBus::Clock::StatusChange));
+    connect(clock, &ClockProxy::StateChanged, this, relay(OrvBus::Clock::StateChanged));
+    connect(bidManager, &BidManagerProxy::StateChange, this, relay(OrvBus::BidManager::StateChange));
+    connect(bidManager, &BidManagerProxy::StatusChange, this, relay(OrvBus::BidManager::StatusChange));
+    connect(updaters, &UpdatersProxy::UpdaterChanged, this, relay(OrvBus::Updaters::UpdaterChanged));
+    connect(updaters, &UpdatersProxy::StateChanged, this, relay(OrvBus::Updaters::StateChanged));
+    connect(updaters, &UpdatersProxy::StatusChange, this, relay(OrvBus::Updaters::StatusChange));
+    connect(netManager, &NetManagerProxy::StatusChange, this, relay(OrvBus::NetManager::StatusChange));
 
     d->watcher.setConnection(bus);
     d->watcher.setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
@@ -181,7 +191,7 @@ void BusBackend::bind()
     setBindState(Binding);
     // A call to the program's name starts it (hidden) when it is not running; it answers once loaded.
     const QDBusMessage call = QDBusMessage::createMethodCall(
-        d->service, OrvBus::appPath, OrvBus::interfaceOf(QStringLiteral("App")), QStringLiteral("Snapshot"));
+        d->service, OrvBus::appPath, OrvBus::interfaceOf(OrvBus::App::object), OrvBus::App::Snapshot.name);
     auto* watcher = new QDBusPendingCallWatcher(d->bus.asyncCall(call, BindTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* answer) {
         answer->deleteLater();
@@ -194,8 +204,18 @@ void BusBackend::bind()
             Q_EMIT lost(Remote::cApp::notReachedText());
             return;
         }
-        setBindState(Remote::Bound);
-        Q_EMIT bound(Bus::SnapshotRecord::fromMap(plain(reply.arguments().value(0)).toMap()));
+        Bus::SnapshotRecord snapshot;
+        const bool taken = readSafely(QStringLiteral("The snapshot"), [&] {
+            snapshot = Bus::SnapshotRecord::fromMap(plain(reply.arguments().value(0)).toMap());
+            setBindState(Remote::Bound);
+            Q_EMIT bound(snapshot);
+        });
+        if (!taken) {
+            // As if the program had refused: the replicas are emptied, as for a program not reached.
+            setBindState(Unbound);
+            Q_EMIT lost(Remote::cApp::notReachedText());
+            return;
+        }
         if (d->held && bindState() == Remote::Bound)
             takeHold();
     });
@@ -211,8 +231,13 @@ QVariant BusBackend::call(const QString& object, const QString& method, const QV
     if (!proxy)
         throw Error(5, QStringLiteral("The main program has no object ") + object + QLatin1Char('.'));
     const QDBusMessage reply = proxy->callWithArgumentList(QDBus::Block, method, args);
-    if (reply.type() == QDBusMessage::ReplyMessage)
-        return plain(reply.arguments().value(0));
+    if (reply.type() == QDBusMessage::ReplyMessage) {
+        QVariant answer;
+        if (!readSafely(object + QLatin1Char('.') + method,
+                        [&] { answer = plain(reply.arguments().value(0)); }))
+            throw Error(Error::Refused, Error::unreadableText());
+        return answer;
+    }
     const QString name = reply.errorName();
     if (name == OrvBus::errorRefused || name == OrvBus::errorFailed) {
         const QVariant number = reply.arguments().value(1);
@@ -231,7 +256,7 @@ void BusBackend::fetchAuctions()
     if (bindState() != Remote::Bound)
         return;
     auto* watcher = new QDBusPendingCallWatcher(
-        d->proxies.value(QStringLiteral("Auctions"))->asyncCall(QStringLiteral("Items")), this);
+        d->proxies.value(OrvBus::Auctions::object)->asyncCall(OrvBus::Auctions::Items.name), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* answer) {
         answer->deleteLater();
         const QDBusMessage reply = answer->reply();
@@ -243,9 +268,20 @@ void BusBackend::fetchAuctions()
         }
         if (bindState() != Remote::Bound)
             return;
-        const QVariantMap items = plain(reply.arguments().value(0)).toMap();
-        Q_EMIT auctionsFetched(AuctionRecord::unpackList(items.value(Bus::AuctionsKey::Items).toByteArray()),
-                               items.value(Bus::AuctionsKey::Serial).toULongLong());
+        bool read = false;
+        QList<AuctionRecord> records;
+        qulonglong serial = 0;
+        readSafely(QStringLiteral("The auctions"), [&] {
+            const QVariantMap items = plain(reply.arguments().value(0)).toMap();
+            records = AuctionRecord::unpackList(items.value(Bus::AuctionsKey::Items).toByteArray(), &read);
+            serial = items.value(Bus::AuctionsKey::Serial).toULongLong();
+        });
+        if (!read) {
+            qCWarning(lcClient) << "the main program's list of auctions does not read";
+            Q_EMIT auctionsFetchFailed();
+            return;
+        }
+        readSafely(QStringLiteral("The auctions"), [&] { Q_EMIT auctionsFetched(records, serial); });
     });
 }
 

@@ -20,6 +20,7 @@ public:
     BusBackend(const QDBusConnection& bus, const QString& service, QObject* parent = nullptr);
     ~BusBackend() override;
 
+    using Backend::call;
     void bind() override;
     QVariant call(const QString& object, const QString& method, const QVariantList& args = {}) override;
     void fetchAuctions() override;

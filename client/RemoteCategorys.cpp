@@ -17,22 +17,22 @@ std::optional<CategoryRecord> Categorys::Item(const QString& sName) const
 
 void Categorys::Remove(const QString& sName)
 {
-    m_backend.call(QStringLiteral("Categorys"), QStringLiteral("Remove"), {sName});
+    m_backend.call(OrvBus::Categorys::Remove, {sName});
 }
 
 void Categorys::ViewAdd()
 {
-    m_backend.call(QStringLiteral("Categorys"), QStringLiteral("ViewAdd"));
+    m_backend.call(OrvBus::Categorys::ViewAdd);
 }
 
 void Categorys::ViewEdit(const QString& sName)
 {
-    m_backend.call(QStringLiteral("Categorys"), QStringLiteral("ViewEdit"), {sName});
+    m_backend.call(OrvBus::Categorys::ViewEdit, {sName});
 }
 
 void Categorys::ViewRemove(const QString& sName)
 {
-    m_backend.call(QStringLiteral("Categorys"), QStringLiteral("ViewRemove"), {sName});
+    m_backend.call(OrvBus::Categorys::ViewRemove, {sName});
 }
 
 void Categorys::reset(const QVariantList& records)

@@ -20,12 +20,12 @@ QDateTime Clock::Time() const
 
 void Clock::show()
 {
-    m_backend.call(QStringLiteral("Clock"), QStringLiteral("show"));
+    m_backend.call(OrvBus::Clock::show);
 }
 
 void Clock::Download()
 {
-    m_backend.call(QStringLiteral("Clock"), QStringLiteral("Download"));
+    m_backend.call(OrvBus::Clock::Download);
 }
 
 void Clock::setUtcSource(std::function<QDateTime()> utcNow)

@@ -18,6 +18,8 @@ public:
     static QString notRunningText();
     // The text of NotRunning when the program is there but its answer did not come in time.
     static QString noAnswerText();
+    // The text of a refusal for an answer of the program that could not be read.
+    static QString unreadableText();
 
     Error(qint32 number, QString description);
 

@@ -18,7 +18,7 @@ void Settings::setViewedLookingAtAuction(bool value)
 
 void Settings::View()
 {
-    m_backend.call(QStringLiteral("Settings"), QStringLiteral("View"));
+    m_backend.call(OrvBus::Settings::View);
 }
 
 void Settings::reset(const QVariantMap& fields)
@@ -34,7 +34,7 @@ void Settings::reset(const Bus::SettingsRecord& record)
 
 void Settings::write(const QString& field, bool value, bool Bus::SettingsRecord::*flag)
 {
-    m_backend.call(QStringLiteral("Settings"), QStringLiteral("SetFlag"), {field, value});
+    m_backend.call(OrvBus::Settings::SetFlag, {field, value});
     m_record.*flag = value;
 }
 

@@ -8,22 +8,22 @@ Updaters::Updaters(Backend& backend, QObject* parent) : QObject(parent), m_backe
 
 void Updaters::DownloadItem(const QString& sItem)
 {
-    m_backend.call(QStringLiteral("Updaters"), QStringLiteral("DownloadItem"), {sItem});
+    m_backend.call(OrvBus::Updaters::DownloadItem, {sItem});
 }
 
 void Updaters::DownloadItems(const QStringList& items)
 {
-    m_backend.call(QStringLiteral("Updaters"), QStringLiteral("DownloadItems"), {items});
+    m_backend.call(OrvBus::Updaters::DownloadItems, {items});
 }
 
 void Updaters::Cancel()
 {
-    m_backend.call(QStringLiteral("Updaters"), QStringLiteral("Cancel"));
+    m_backend.call(OrvBus::Updaters::Cancel);
 }
 
 void Updaters::Parse(const QString& sItem, const QString& sPage)
 {
-    m_backend.call(QStringLiteral("Updater"), QStringLiteral("Parse"), {sItem, sPage});
+    m_backend.call(OrvBus::Updater::Parse, {sItem, sPage});
 }
 
 void Updaters::takeState(int state)

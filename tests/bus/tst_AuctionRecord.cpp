@@ -202,6 +202,7 @@ void tst_AuctionRecord::packedListReadsAsTheMapDoes_data()
     otherRead.Item = QStringLiteral("123");
     otherRead.SnipeState = OR2BidPrepared;
     QTest::newRow("another layout, read by name") << other << QList<AuctionRecord>{otherRead};
+    QTest::newRow("no records") << AuctionRecord::packList({}) << QList<AuctionRecord>();
 }
 
 void tst_AuctionRecord::packedListReadsAsTheMapDoes()
@@ -209,10 +210,14 @@ void tst_AuctionRecord::packedListReadsAsTheMapDoes()
     QFETCH(QByteArray, list);
     QFETCH(QList<AuctionRecord>, expected);
 
-    QCOMPARE(AuctionRecord::unpackList(list), expected);
+    bool ok = false;
+    QCOMPARE(AuctionRecord::unpackList(list, &ok), expected);
+    QVERIFY(ok);
+    ok = false;
     QList<AuctionRecord> byName;
-    for (const QVariant& map : RecordPack::unpackList(list))
+    for (const QVariant& map : RecordPack::unpackList(list, &ok))
         byName << AuctionRecord::fromMap(map.toMap());
+    QVERIFY(ok);
     QCOMPARE(byName, expected);
 }
 
@@ -224,23 +229,44 @@ void tst_AuctionRecord::unreadablePackedListGivesNoRecords_data()
     QTest::newRow("cut short") << whole.left(whole.size() - 3);
     QTest::newRow("head only, two records counted")
         << whole.left(whole.size() - everyField().packed().size() - AuctionRecord().packed().size());
-    const auto headed = [](const QStringList& names, const QByteArray& types) {
+    QTest::newRow("a byte after the last record") << whole + '\0';
+    const auto written = [](const auto&... values) {
         QByteArray list;
         QDataStream stream(&list, QIODevice::WriteOnly);
         stream.setVersion(RecordPack::streamVersion);
-        stream << names << types << quint32(1) << qint32(5);
+        (stream << ... << values);
         return list;
     };
-    QTest::newRow("unknown type letter") << headed({QStringLiteral("Bids")}, "q");
-    QTest::newRow("names and types differ") << headed({QStringLiteral("Bids"), QStringLiteral("Item")}, "i");
+    const QStringList bids{QStringLiteral("Bids")};
+    QTest::newRow("unknown type letter") << written(bids, QByteArray("q"), quint32(1), qint32(5));
+    QTest::newRow("names and types differ") << written(
+        QStringList{QStringLiteral("Bids"), QStringLiteral("Item")}, QByteArray("i"), quint32(1), qint32(5));
+    // Nothing to read per record: without a bound the count alone would be allocated.
+    QTest::newRow("no fields, 2^32-1 records")
+        << written(QStringList(), QByteArray(""), quint32(0xFFFFFFFF), quint32(0));
+    QTest::newRow("no fields, no records") << written(QStringList(), QByteArray(""), quint32(0));
+    QTest::newRow("2^32-1 names") << written(quint32(0xFFFFFFFF), quint32(0), quint32(0));
+    QTest::newRow("more records than the bytes hold, another layout")
+        << written(bids, QByteArray("i"), quint32(0xFFFFFFFF), qint32(5), qint32(6));
+    QTest::newRow("a byte after the last record, another layout")
+        << written(bids, QByteArray("i"), quint32(1), qint32(5), '\0');
+    const QByteArray head = AuctionRecord::packList({});
+    QTest::newRow("more records than the bytes hold")
+        << head.left(head.size() - 4) + written(quint32(0xFFFFFFFF)) + AuctionRecord().packed();
     QTest::newRow("not a list") << QByteArray("auctions");
+    QTest::newRow("empty") << QByteArray();
 }
 
 void tst_AuctionRecord::unreadablePackedListGivesNoRecords()
 {
     QFETCH(QByteArray, list);
 
-    QVERIFY(AuctionRecord::unpackList(list).isEmpty());
+    bool ok = true;
+    QVERIFY(AuctionRecord::unpackList(list, &ok).isEmpty());
+    QVERIFY(!ok);
+    ok = true;
+    QVERIFY(RecordPack::unpackList(list, &ok).isEmpty());
+    QVERIFY(!ok);
 }
 
 QTEST_GUILESS_MAIN(tst_AuctionRecord)

@@ -19,6 +19,8 @@
 
 using namespace Remote;
 
+Q_DECLARE_METATYPE(const OrvBus::Method*)
+
 namespace {
 
 AuctionRecord auction(const QString& item, const QString& category, const QString& description = {})
@@ -78,6 +80,8 @@ private Q_SLOTS:
     void programEndingLeavesTheLinkSayingSo();
     void unreachableProgramLeavesTheReplicasEmpty();
     void commandsAreRecordedAndFailAsTold();
+    void argumentsOfOtherTypesAreRefusedUnsent_data();
+    void argumentsOfOtherTypesAreRefusedUnsent();
     void settingsWrittenReachTheProgram();
     void recordsTravelWhole();
     void siteTimeFollowsTheReportedOffset_data();
@@ -488,6 +492,41 @@ void tst_RemoteReplicas::commandsAreRecordedAndFailAsTold()
     QCOMPARE(app.Categorys().Count(), 1);
     QVERIFY_THROWS_EXCEPTION(Remote::Error, app.Categorys().Remove(QStringLiteral("Default")));
     QCOMPARE(app.Categorys().Count(), 1);
+}
+
+void tst_RemoteReplicas::argumentsOfOtherTypesAreRefusedUnsent_data()
+{
+    QTest::addColumn<const OrvBus::Method*>("method");
+    QTest::addColumn<QVariantList>("args");
+    QTest::addColumn<QString>("description");
+
+    QTest::newRow("number for text") << &OrvBus::Auctions::Remove << QVariantList{100}
+                                     << "The main program has no command Auctions.Remove(i).";
+    QTest::newRow("text for a flag") << &OrvBus::Settings::SetFlag
+                                     << QVariantList{QStringLiteral("ViewedAuctionAdded"),
+                                                     QStringLiteral("yes")}
+                                     << "The main program has no command Settings.SetFlag(ss).";
+    QTest::newRow("one argument short") << &OrvBus::Auctions::Add << QVariantList{QStringLiteral("100")}
+                                        << "The main program has no command Auctions.Add(s).";
+    QTest::newRow("an argument too many") << &OrvBus::BidManager::Cancel << QVariantList{true}
+                                          << "The main program has no command BidManager.Cancel(b).";
+}
+
+void tst_RemoteReplicas::argumentsOfOtherTypesAreRefusedUnsent()
+{
+    QFETCH(const OrvBus::Method*, method);
+    QFETCH(QVariantList, args);
+    QFETCH(QString, description);
+
+    BoundLink bound;
+    try {
+        bound.fake->call(*method, args);
+        QFAIL("not refused");
+    } catch (const Remote::Error& error) {
+        QCOMPARE(error.number(), 0);
+        QCOMPARE(error.description(), description);
+    }
+    QCOMPARE(bound.fake->calls(), QStringList());
 }
 
 void tst_RemoteReplicas::settingsWrittenReachTheProgram()

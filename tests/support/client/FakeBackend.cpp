@@ -9,14 +9,8 @@
 using namespace Remote;
 
 FakeBackend::FakeBackend(QObject* parent)
-    : Backend(parent), m_settings({{QStringLiteral("ConfirmBid"), true},
-                                   {QStringLiteral("ConfirmDel"), true},
-                                   {QStringLiteral("ViewedAuctionAdded"), false},
-                                   {QStringLiteral("ViewedLookingAtAuction"), false},
-                                   {QStringLiteral("ColorActive"), 0},
-                                   {QStringLiteral("ColorCaution"), 128},
-                                   {QStringLiteral("ColorComplete"), 8421504},
-                                   {QStringLiteral("ColorWarning"), 255}}),
+    : Backend(parent),
+      m_settings(Bus::SettingsRecord{true, true, false, false, 0, 128, 8421504, 255}.toMap()),
       m_siteNow(std::make_shared<QDateTime>(QDateTime(QDate(2024, 6, 1), QTime(12, 0), Qt::UTC)))
 {
 }
@@ -27,14 +21,14 @@ void FakeBackend::addCategory(const QString& name, bool limited, qint32 maxWins)
 {
     m_categories.append({name, maxWins, limited});
     if (isBound())
-        Q_EMIT received(QStringLiteral("Categorys"), QStringLiteral("Updated"), {QVariant(categoryList())});
+        reportAs(OrvBus::Categorys::Updated, {QVariant(categoryList())});
 }
 
 void FakeBackend::setCategories(const QList<CategoryRecord>& categories)
 {
     m_categories = categories;
     if (isBound())
-        Q_EMIT received(QStringLiteral("Categorys"), QStringLiteral("Updated"), {QVariant(categoryList())});
+        reportAs(OrvBus::Categorys::Updated, {QVariant(categoryList())});
 }
 
 void FakeBackend::putAuction(const AuctionRecord& auction)
@@ -63,7 +57,7 @@ void FakeBackend::replaceAuctions(const QList<AuctionRecord>& auctions)
 {
     m_auctions = auctions;
     if (isBound())
-        Q_EMIT received(QStringLiteral("Auctions"), QStringLiteral("Updated"), {});
+        reportAs(OrvBus::Auctions::Updated);
 }
 
 void FakeBackend::moveQuietly(const QString& from, const QString& to)
@@ -78,7 +72,7 @@ void FakeBackend::setSetting(const QString& field, const QVariant& value)
 {
     m_settings.insert(field, value);
     if (isBound())
-        Q_EMIT received(QStringLiteral("Settings"), QStringLiteral("Updated"), {m_settings});
+        reportAs(OrvBus::Settings::Updated, {m_settings});
 }
 
 void FakeBackend::pinClock(Remote::Clock& clock)
@@ -101,6 +95,11 @@ void FakeBackend::advanceSiteTime(qint64 seconds)
 void FakeBackend::report(const QString& object, const QString& name, const QVariantList& args)
 {
     Q_EMIT received(object, name, args);
+}
+
+void FakeBackend::reportAs(const OrvBus::Signal& report, const QVariantList& args)
+{
+    Q_EMIT received(report.object, report.name, args);
 }
 
 void FakeBackend::endProgram()
@@ -195,25 +194,25 @@ QVariantMap FakeBackend::snapshot() const
     for (const AuctionRecord& auction : m_auctions)
         auctions << auction.packed();
     return {
-        {QStringLiteral("App"),
-         QVariantMap{{QStringLiteral("State"), qint32(AppHidden)}, {QStringLiteral("Status"), QString()}}},
-        {QStringLiteral("Auctions"), AuctionRecord::packList(auctions)},
-        {QStringLiteral("Serial"), m_serial},
-        {QStringLiteral("Categorys"), categoryList()},
-        {QStringLiteral("Settings"), m_settings},
-        {QStringLiteral("Clock"), clockReport()},
-        {QStringLiteral("BidManager"), QVariantMap{{QStringLiteral("State"), qint32(eBidderGreen)}}},
-        {QStringLiteral("Updaters"), QVariantMap{{QStringLiteral("State"), qint32(sfNotBusy)}}},
+        {Bus::SnapshotKey::App,
+         QVariantMap{{Bus::SnapshotKey::State, qint32(AppHidden)}, {Bus::SnapshotKey::Status, QString()}}},
+        {Bus::SnapshotKey::Auctions, AuctionRecord::packList(auctions)},
+        {Bus::SnapshotKey::Serial, m_serial},
+        {Bus::SnapshotKey::Categorys, categoryList()},
+        {Bus::SnapshotKey::Settings, m_settings},
+        {Bus::SnapshotKey::Clock, clockReport()},
+        {Bus::SnapshotKey::BidManager, QVariantMap{{Bus::SnapshotKey::State, qint32(eBidderGreen)}}},
+        {Bus::SnapshotKey::Updaters, QVariantMap{{Bus::SnapshotKey::State, qint32(sfNotBusy)}}},
     };
 }
 
 QVariantMap FakeBackend::clockReport() const
 {
-    return {{QStringLiteral("Variance"), 0},
-            {QStringLiteral("LastUpdated"), AuctionRecord::dateValue(*m_siteNow)},
-            {QStringLiteral("State"), qint32(sfNotRunning)},
-            {QStringLiteral("Status"), QString()},
-            {QStringLiteral("UtcOffset"), 0}};
+    return {{Bus::ClockKey::Variance, 0},
+            {Bus::ClockKey::LastUpdated, AuctionRecord::dateValue(*m_siteNow)},
+            {Bus::ClockKey::State, qint32(sfNotRunning)},
+            {Bus::ClockKey::Status, QString()},
+            {Bus::ClockKey::UtcOffset, 0}};
 }
 
 QVariantList FakeBackend::categoryList() const
@@ -237,8 +236,8 @@ QVariantMap FakeBackend::reportAuction(const AuctionRecord& auction)
 {
     QVariantMap record = auction.toMap();
     const qulonglong serial = ++m_serial;
-    Q_EMIT received(QStringLiteral("Auctions"), QStringLiteral("AuctionChanged"), {record, serial});
-    record.insert(QStringLiteral("Serial"), serial);
+    reportAs(OrvBus::Auctions::AuctionChanged, {record, serial});
+    record.insert(Bus::AuctionsKey::Serial, serial);
     return record;
 }
 
@@ -252,10 +251,13 @@ QVariant FakeBackend::perform(const QString& object, const QString& method, cons
                         QStringLiteral("There is no auction with item number ") + first + QLatin1Char('.'));
         return m_auctions[at];
     };
-    if (object == QLatin1String("App") && method == QLatin1String("DataFolder"))
+    const auto is = [&object, &method](const OrvBus::Method& command) {
+        return method == command.name && object == command.object;
+    };
+    if (is(OrvBus::App::DataFolder))
         return m_dataFolder;
-    if (object == QLatin1String("Auctions")) {
-        if (method == QLatin1String("Add")) {
+    if (object == OrvBus::Auctions::object) {
+        if (is(OrvBus::Auctions::Add)) {
             const QString item = first.trimmed();
             for (const AuctionRecord& auction : std::as_const(m_auctions)) {
                 if (auction.Item == item)
@@ -269,37 +271,36 @@ QVariant FakeBackend::perform(const QString& object, const QString& method, cons
             m_auctions.append(added);
             return reportAuction(added);
         }
-        if (method == QLatin1String("Remove")) {
+        if (is(OrvBus::Auctions::Remove)) {
             AuctionRecord removed = existing();
             m_auctions.removeAt(indexOf(first));
             removed.Deleted = true;
             return reportAuction(removed);
         }
-        if (method == QLatin1String("SetCategory")) {
+        if (is(OrvBus::Auctions::SetCategory)) {
             AuctionRecord& auction = existing();
             auction.Category = args.value(1).toString();
             return reportAuction(auction);
         }
-        if (method == QLatin1String("SetDescription")) {
+        if (is(OrvBus::Auctions::SetDescription)) {
             AuctionRecord& auction = existing();
             auction.Description = args.value(1).toString();
             return reportAuction(auction);
         }
-    } else if (object == QLatin1String("Categorys") && method == QLatin1String("Remove")) {
+    } else if (is(OrvBus::Categorys::Remove)) {
         if (m_categories.size() < 2)
             throw Error(Error::Refused, QStringLiteral("You must have at least one Category."));
         for (qsizetype i = 0; i < m_categories.size(); ++i) {
             if (m_categories.at(i).Name.compare(first, Qt::CaseInsensitive) == 0) {
                 m_categories.removeAt(i);
-                Q_EMIT received(QStringLiteral("Categorys"), QStringLiteral("Updated"),
-                                {QVariant(categoryList())});
+                reportAs(OrvBus::Categorys::Updated, {QVariant(categoryList())});
                 return QVariant();
             }
         }
         throw Error(5, QStringLiteral("There is no category named ") + first + QLatin1Char('.'));
-    } else if (object == QLatin1String("Settings") && method == QLatin1String("SetFlag")) {
+    } else if (is(OrvBus::Settings::SetFlag)) {
         m_settings.insert(first, args.value(1).toBool());
-        Q_EMIT received(QStringLiteral("Settings"), QStringLiteral("Updated"), {m_settings});
+        reportAs(OrvBus::Settings::Updated, {m_settings});
     }
     return QVariant();
 }

@@ -60,6 +60,7 @@ public:
 
     // Hands on a report of the program as it stands ("BidManager", "StateChange", {4}).
     void report(const QString& object, const QString& name, const QVariantList& args = {});
+    void reportAs(const OrvBus::Signal& report, const QVariantList& args = {});
 
     // Whether binding finds the program; a bind while unreachable is lost with the link's text.
     void setReachable(bool reachable) { m_reachable = reachable; }
@@ -74,6 +75,7 @@ public:
     void failCommand(const QString& command, qint32 number, const QString& description);
     void clearFailures() { m_failures.clear(); }
 
+    using Backend::call;
     void bind() override;
     QVariant call(const QString& object, const QString& method, const QVariantList& args = {}) override;
     void fetchAuctions() override;
