@@ -169,7 +169,8 @@ QList<AuctionRecord> AuctionRecord::unpackList(const QByteArray& list)
     QStringList names;
     QByteArray types;
     quint32 count = 0;
-    stream >> names >> types >> count;
+    RecordPack::readNames(stream, names);
+    stream >> types >> count;
     if (stream.status() != QDataStream::Ok)
         return {};
     QList<AuctionRecord> records;

@@ -22,6 +22,28 @@ inline void writeText(QDataStream& stream, const QString& text)
     stream << text.toUtf8();
 }
 
+// The field names at the head of a list. Qt's own reader sets room aside for whatever count the bytes
+// claim, so that eight bytes of anything else would ask for gigabytes: here a count is believed only as
+// far as the bytes left can hold it (each name takes at least its four-byte length).
+inline void readNames(QDataStream& stream, QStringList& names)
+{
+    names.clear();
+    quint32 count = 0;
+    stream >> count;
+    if (stream.status() != QDataStream::Ok)
+        return;
+    if (!stream.device() || count > quint64(stream.device()->bytesAvailable()) / 4) {
+        stream.setStatus(QDataStream::ReadCorruptData);
+        return;
+    }
+    names.reserve(count);
+    for (quint32 i = 0; i < count && stream.status() == QDataStream::Ok; ++i) {
+        QString name;
+        stream >> name;
+        names << name;
+    }
+}
+
 // The list of `records` (parts written field by field in the order of `names` and `types`).
 inline QByteArray packList(const QStringList& names, const QByteArray& types,
                            const QList<QByteArray>& records)
@@ -49,7 +71,8 @@ inline QVariantList unpackList(const QByteArray& packed)
     QStringList names;
     QByteArray types;
     quint32 count = 0;
-    stream >> names >> types >> count;
+    readNames(stream, names);
+    stream >> types >> count;
     if (stream.status() != QDataStream::Ok || names.size() != types.size())
         return {};
     QVariantList records;
