@@ -2,10 +2,10 @@
 
 #include <QObject>
 
-// The system's enumerations with their stored and exported numbers. Those read from the state file have a
-// fixed underlying type, so that a stored number outside the list is still a valid value. Each is known to
-// Qt's meta-object system by its names, so that test failures and log lines say OR2BidPrepared, not 3.
-// The namespace exists only for that: its names are used unqualified everywhere.
+// The system's enumerations with their stored and exported numbers. Those read from the state file or the
+// bus have a fixed underlying type, so that a number outside the list is still a valid value. Each is known
+// to Qt's meta-object system by its names, so that test failures and log lines say OR2BidPrepared, not 3. The
+// namespace exists only for that: its names are used unqualified everywhere.
 namespace OrvEnums {
 Q_NAMESPACE
 
@@ -33,7 +33,7 @@ enum AucSnipeStates : qint32
 };
 Q_ENUM_NS(AucSnipeStates)
 
-enum AucTimeLeftLevel
+enum AucTimeLeftLevel : qint32
 {
     OR2Complete = 0,
     OR2Warning = 1,
@@ -42,7 +42,7 @@ enum AucTimeLeftLevel
 };
 Q_ENUM_NS(AucTimeLeftLevel)
 
-enum eBidderState
+enum eBidderState : qint32
 {
     eBidderGreen = 0,
     eBidderYellow = 2,
@@ -72,7 +72,7 @@ enum eAcctLoginState
 };
 Q_ENUM_NS(eAcctLoginState)
 
-enum ViewInfoType
+enum ViewInfoType : qint32
 {
     eViewInfoWelcome = 0,
     eViewInfoAuctionAdd = 1,

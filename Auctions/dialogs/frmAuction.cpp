@@ -252,6 +252,9 @@ frmAuction::frmAuction(DialogServices services, QWidget* parent)
 
 frmAuction::~frmAuction()
 {
+    // ~QWidget closes the window, which takes the focus from the item box and would run its handlers on a
+    // form whose own members are gone.
+    disconnect(txtItem, nullptr, this, nullptr);
     dropUpdater();
 }
 

@@ -236,8 +236,9 @@ void tst_VerManager::checkAgainstTheSite()
     const double rand =
         requests.constFirst().query.queryItemValue(QStringLiteral("rand")).toDouble(&isNumber);
     QVERIFY(isNumber);
-    // Noon by the clock source, and the PC clock's fraction of its second.
-    QVERIFY2(rand >= 43200.0 && rand < 43201.0, qPrintable(QString::number(rand)));
+    // Noon by the clock source, and the PC clock's fraction of its second; seven digits round the last
+    // five milliseconds of the second up to 43201.
+    QVERIFY2(rand >= 43200.0 && rand <= 43201.0, qPrintable(QString::number(rand)));
 }
 
 void tst_VerManager::newVersionOpensTheWindowBeforeTheStatus()

@@ -349,32 +349,40 @@ void tst_RemoteReplicas::reportsReachTheirObjects_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QVariantList>("args");
     QTest::addColumn<QString>("heard");
+    QTest::addColumn<int>("bidderState");
 
     QTest::newRow("bid manager state") << "BidManager"
-                                       << "StateChange" << QVariantList{4} << "BidManager.StateChange 4";
+                                       << "StateChange" << QVariantList{4} << "BidManager.StateChange 4" << 4;
+    // A state a later program knows and this client does not is kept as the number it is.
+    QTest::newRow("bid manager state unknown here")
+        << "BidManager"
+        << "StateChange" << QVariantList{99} << "BidManager.StateChange 99" << 99;
     QTest::newRow("bid manager status")
         << "BidManager"
-        << "StatusChange" << QVariantList{"red"} << "BidManager.StatusChange red";
+        << "StatusChange" << QVariantList{"red"} << "BidManager.StatusChange red" << 0;
     QTest::newRow("updater") << "Updaters"
-                             << "UpdaterChanged" << QVariantList{1, "123"} << "Updaters.UpdaterChanged 1 123";
+                             << "UpdaterChanged" << QVariantList{1, "123"} << "Updaters.UpdaterChanged 1 123"
+                             << 0;
     QTest::newRow("queue state") << "Updaters"
-                                 << "StateChanged" << QVariantList{1} << "Updaters.StateChanged 1";
+                                 << "StateChanged" << QVariantList{1} << "Updaters.StateChanged 1" << 0;
     QTest::newRow("queue status") << "Updaters"
-                                  << "StatusChange" << QVariantList{"done"} << "Updaters.StatusChange done";
+                                  << "StatusChange" << QVariantList{"done"} << "Updaters.StatusChange done"
+                                  << 0;
     QTest::newRow("clock status") << "Clock"
-                                  << "StatusChange" << QVariantList{"sync"} << "Clock.StatusChange sync";
+                                  << "StatusChange" << QVariantList{"sync"} << "Clock.StatusChange sync" << 0;
     QTest::newRow("clock state") << "Clock"
-                                 << "StateChanged" << QVariantList{2} << "Clock.StateChanged 2";
+                                 << "StateChanged" << QVariantList{2} << "Clock.StateChanged 2" << 0;
     QTest::newRow("net status") << "NetManager"
-                                << "StatusChange" << QVariantList{"dial"} << "NetManager.StatusChange dial";
+                                << "StatusChange" << QVariantList{"dial"} << "NetManager.StatusChange dial"
+                                << 0;
     QTest::newRow("app status") << "App"
-                                << "StatusChange" << QVariantList{"up"} << "App.StatusChange up";
+                                << "StatusChange" << QVariantList{"up"} << "App.StatusChange up" << 0;
     QTest::newRow("app error") << "App"
-                               << "ErrorMessage" << QVariantList{"no"} << "App.ErrorMessage no";
+                               << "ErrorMessage" << QVariantList{"no"} << "App.ErrorMessage no" << 0;
     QTest::newRow("categories") << "Categorys"
                                 << "Updated"
                                 << QVariantList{QVariantList{CategoryRecord{"Toys", 1, false}.toMap()}}
-                                << "Categorys.Updated Toys";
+                                << "Categorys.Updated Toys" << 0;
 }
 
 void tst_RemoteReplicas::reportsReachTheirObjects()
@@ -409,8 +417,7 @@ void tst_RemoteReplicas::reportsReachTheirObjects()
 
     bound.fake->report(object, name, args);
     QCOMPARE(log, QStringList{heard});
-    QCOMPARE(int(app.BidManager().State()),
-             object == QLatin1String("BidManager") && name == QLatin1String("StateChange") ? 4 : 0);
+    QTEST(int(app.BidManager().State()), "bidderState");
 }
 
 void tst_RemoteReplicas::programEndingLeavesTheLinkSayingSo()

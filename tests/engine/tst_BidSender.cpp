@@ -504,7 +504,8 @@ void tst_BidSender::signInFormOnlyPostsToTheSignInHost()
         QCOMPARE(sent, QStringList());
     else
         QCOMPARE(sent, filled + QStringList{QStringLiteral("refuse SignInForm")});
-    QTRY_COMPARE(a.senderState(), BidSender::Failed);
+    // A failed attempt is deleted once it ends: its last report tells how it ended.
+    QTRY_VERIFY(!a.states.isEmpty() && a.states.last() == BidSender::Failed);
     QCOMPARE(a.auction->SnipeState, OR2BidFailed);
     QCOMPARE(a.auction->SysComments, QStringLiteral("Unexpected Response Accessing Signin Page."));
 }

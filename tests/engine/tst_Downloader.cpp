@@ -32,6 +32,14 @@ bool resetPeakMemory()
     return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
 }
 
+// AddressSanitizer holds freed blocks back in its quarantine, so there the peak says nothing about the
+// program's own use.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool peakMemoryCounts = false;
+#else
+constexpr bool peakMemoryCounts = true;
+#endif
+
 } // namespace
 
 class tst_Downloader : public QObject
@@ -223,7 +231,8 @@ private Q_SLOTS:
                      .arg(url(QStringLiteral("/big"))));
         QVERIFY(dler.Data().isEmpty());
         const qint64 grownKb = memoryKb("VmHWM:") - residentBefore;
-        QVERIFY2(grownKb < 40 * 1024, qPrintable(QStringLiteral("grew by %1 kB").arg(grownKb)));
+        if (peakMemoryCounts)
+            QVERIFY2(grownKb < 40 * 1024, qPrintable(QStringLiteral("grew by %1 kB").arg(grownKb)));
         // The site stops sending once the connection is gone.
         QTRY_COMPARE(m_site.pendingCount(), 0);
         const qint64 streamed = m_site.streamedBytes() - streamedBefore;
