@@ -686,34 +686,36 @@ bool benchFlood(const QString& dataFolder, const QString& kind, int auctions)
 
     int sent = 0;
     QList<QByteArray> said(clientCount);
-    const bool allSent = waitFor(
+    // The figures cover 30 s of the flood at most: the bus daemon takes minutes to carry a million calls.
+    waitFor(
         [&] {
             sent = 0;
             for (int i = 0; i < clientCount; ++i)
                 sent += (said[i] += clients.at(i)->readAllStandardOutput()).contains("sent") ? 1 : 0;
             return sent == clientCount;
         },
-        300000);
+        std::max<qint64>(0, 30000 - flood.elapsed()));
     const qint64 sentMs = flood.elapsed();
     const bool ended = waitForEngine(
         [&] { return snipe->SnipeState == OR2BidSuccess || snipe->SnipeState == OR2BidFailed; }, 60000);
-    // The program keeps answering the flood a while: the figures go on until it has none waiting, or 120 s.
     waitFor([] { return false; }, 3000);
     const qint64 floodMs = flood.elapsed();
     polite.stop();
     polite.wait();
     for (QProcess* client : std::as_const(clients)) {
         client->closeWriteChannel();
-        client->waitForFinished(10000);
+        // A client still sending is ended: its calls are reads, nobody waits for their answers.
+        if (!client->waitForFinished(2000))
+            client->kill();
     }
     waitFor([] { return false; }, 3000);
     sampling = false;
     sampler.join();
     const qint64 after = residentKb();
 
-    std::printf("flood \"%s\" with %d auctions: %d client(s) sent everything %s in %.1f s; figures over "
-                "%.1f s\n",
-                qPrintable(kind), auctions, sent, allSent ? "" : "(not all)", sentMs / 1e3, floodMs / 1e3);
+    std::printf("flood \"%s\" with %d auctions: %d of %d client(s) had sent everything after %.1f s; figures "
+                "over %.1f s\n",
+                qPrintable(kind), auctions, sent, clientCount, sentMs / 1e3, floodMs / 1e3);
     if (!polite.state().ms.isEmpty())
         polite.state().print("  a well-behaved client's App State, call to answer");
     if (!polite.exists().ms.isEmpty())
@@ -729,7 +731,7 @@ bool benchFlood(const QString& dataFolder, const QString& kind, int auctions)
     std::printf("  a second start 2 s into the flood ended after %lld ms with exit code %d\n",
                 static_cast<long long>(secondMs), secondExit);
     std::fflush(stdout);
-    return ended && allSent;
+    return ended;
 }
 
 } // namespace

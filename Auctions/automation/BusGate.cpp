@@ -6,6 +6,7 @@
 #include "OrvError.h"
 
 #include <QDBusContext>
+#include <QDBusPendingCallWatcher>
 #include <algorithm>
 #include <new>
 #include <utility>
@@ -93,7 +94,10 @@ void BusGate::answerNext()
         // A large answer waits while the answers before it have not left: a client that never reads its
         // answers cannot pile them up in the program.
         if (next.kind == WholeListRead && next.call.isReplyRequired() && !client.left &&
-            OrvBus::unsentBytes(next.bus) > MaxUnsentBytes) {
+            (client.unreadBytes > MaxUnreadBytesPerClient ||
+             OrvBus::unsentBytes(next.bus) > MaxUnsentBytes)) {
+            if (client.unreadBytes > MaxUnreadBytesPerClient && !client.pinged)
+                ping(next.bus, name);
             m_rotation.push_back(name);
             continue;
         }
@@ -120,7 +124,10 @@ void BusGate::answerNext()
         --m_count;
         if (m_count > 0)
             schedule(0);
-        answer(held, left);
+        const qint64 sent = answer(held, left);
+        // Looked up again: an answer that opens a window may have run turns of its own.
+        if (const auto again = m_clients.find(name); again != m_clients.end() && held.kind == WholeListRead)
+            again->second.unreadBytes += sent;
         return;
     }
     // Only large answers held back are waiting: look again shortly, without spinning.
@@ -128,19 +135,56 @@ void BusGate::answerNext()
         schedule(UnsentPollMs);
 }
 
-void BusGate::answer(Held& held, bool clientLeft)
+qint64 BusGate::answer(Held& held, bool clientLeft)
 {
+    QVariantList arguments;
     QDBusMessage reply;
     try {
-        reply = held.call.createReply(held.answer());
+        arguments = held.answer();
+        reply = held.call.createReply(arguments);
     } catch (const std::exception& error) {
         reply = errorReply(held.call, error);
     }
-    if (held.call.isReplyRequired() && !clientLeft)
+    if (held.call.isReplyRequired() && !clientLeft) {
+        const qint64 before = OrvBus::unsentBytes(held.bus);
         QDBusConnection(held.bus).send(reply);
-    else if (reply.type() == QDBusMessage::ErrorMessage)
+        // A whole list is one packed byte array in a map: its size is the answer's, near enough.
+        qint64 size = 0;
+        for (const QVariant& argument : std::as_const(arguments)) {
+            for (const QVariant& value : argument.toMap())
+                size += value.typeId() == QMetaType::QByteArray ? value.toByteArray().size() : 0;
+        }
+        return std::max<qint64>(size, OrvBus::unsentBytes(held.bus) - before);
+    }
+    if (reply.type() == QDBusMessage::ErrorMessage)
         qCInfo(lcApp) << held.call.interface() << held.call.member() << "of" << held.call.service()
                       << "failed, and nobody waits for the answer:" << reply.errorMessage();
+    return 0;
+}
+
+void BusGate::ping(const QDBusConnection& bus, const QString& client)
+{
+    const auto found = m_clients.find(client);
+    if (found == m_clients.end())
+        return;
+    found->second.pinged = true;
+    const QDBusMessage ping = QDBusMessage::createMethodCall(
+        client, QStringLiteral("/"), QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"));
+    // Nothing waits for the answer: only this client's whole-list answers wait, the others go on.
+    auto* pending = new QDBusPendingCallWatcher(QDBusConnection(bus).asyncCall(ping), this);
+    connect(pending, &QDBusPendingCallWatcher::finished, this,
+            [this, client](QDBusPendingCallWatcher* watcher) {
+                const bool answered = watcher->reply().type() == QDBusMessage::ReplyMessage;
+                watcher->deleteLater();
+                const auto found = m_clients.find(client);
+                if (found == m_clients.end())
+                    return;
+                found->second.pinged = false;
+                if (answered)
+                    found->second.unreadBytes = 0;
+                if (m_count > 0 && !m_turn.isActive())
+                    schedule(0);
+            });
 }
 
 void BusGate::nameOwnerChanged(const QString& name, const QString& oldOwner, const QString& newOwner)

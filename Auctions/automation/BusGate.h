@@ -48,6 +48,11 @@ public:
     static constexpr qint64 MaxUnsentBytes = 32 * 1024 * 1024;
     // How soon the gate looks again when only held-back whole-list answers are waiting.
     static constexpr int UnsentPollMs = 5;
+    // Whole-list answers sent to one client and not known to be taken by it: above this, its next one waits
+    // until its bus library has answered a Ping sent after them (the daemon delivers in order, so by then
+    // it has taken them all). Without it the daemon would queue up to its own limit (1 GB on a session
+    // bus) for a client that reads nothing, and then stop taking anything from the program.
+    static constexpr qint64 MaxUnreadBytesPerClient = 32 * 1024 * 1024;
 
     explicit BusGate(QObject* parent = nullptr);
 
@@ -99,10 +104,16 @@ private:
     {
         std::deque<Held> calls;
         bool left = false;
+        // Whole-list answers sent since the client's bus library last answered a Ping, and whether one
+        // is on its way.
+        qint64 unreadBytes = 0;
+        bool pinged = false;
     };
 
     void answerNext();
-    void answer(Held& held, bool clientLeft);
+    // Sends the answer; its size when it was sent, else 0.
+    qint64 answer(Held& held, bool clientLeft);
+    void ping(const QDBusConnection& bus, const QString& client);
     void schedule(int ms);
 
     bool m_open = false;
