@@ -680,7 +680,7 @@ bool benchFlood(const QString& dataFolder, const QString& kind, int auctions)
     QElapsedTimer secondTimer;
     secondTimer.start();
     second.start(QStringLiteral(ORV_PROGRAM), {});
-    waitFor([&second] { return second.state() == QProcess::NotRunning; }, 60000);
+    waitFor([&second] { return second.state() == QProcess::NotRunning; }, 30000);
     const qint64 secondMs = secondTimer.elapsed();
     const int secondExit = second.state() == QProcess::NotRunning ? second.exitCode() : -1;
 
@@ -728,7 +728,8 @@ bool benchFlood(const QString& dataFolder, const QString& kind, int auctions)
         std::printf("  bid due 6 s into the flood: submitted %lld ms after its moment\n",
                     static_cast<long long>(bid.receivedMs - sendMoment));
     std::printf("  bid ended in state %d (%s)\n", int(snipe->SnipeState), qPrintable(snipe->SysComments));
-    std::printf("  a second start 2 s into the flood ended after %lld ms with exit code %d\n",
+    std::printf("  a second start 2 s into the flood ended after %lld ms with exit code %d (-1: still "
+                "running at 30 s)\n",
                 static_cast<long long>(secondMs), secondExit);
     std::fflush(stdout);
     return ended;

@@ -52,7 +52,8 @@ bool BusGate::hold(QDBusContext& context, Kind kind, std::function<QVariantList(
     entry->second.left = entry->second.left || left;
     entry->second.calls.push_back({context.connection(), call, kind, std::move(answer), std::move(ready)});
     ++m_count;
-    if (m_open && !m_turn.isActive())
+    // Also when the gate was only going to look again shortly for held-back answers.
+    if (m_open && (!m_turn.isActive() || m_turn.interval() > 0))
         schedule(0);
     return true;
 }
@@ -182,7 +183,7 @@ void BusGate::ping(const QDBusConnection& bus, const QString& client)
                 found->second.pinged = false;
                 if (answered)
                     found->second.unreadBytes = 0;
-                if (m_count > 0 && !m_turn.isActive())
+                if (m_open && m_count > 0 && (!m_turn.isActive() || m_turn.interval() > 0))
                     schedule(0);
             });
 }
