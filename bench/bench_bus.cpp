@@ -580,7 +580,7 @@ protected:
                 for (int which = 0; which < 2; ++which) {
                     QElapsedTimer timer;
                     timer.start();
-                    const QDBusMessage reply = bus.call(which == 0 ? state : exists, QDBus::Block, 60000);
+                    const QDBusMessage reply = bus.call(which == 0 ? state : exists, QDBus::Block, 20000);
                     const double ms = timer.nsecsElapsed() / 1e6;
                     if (reply.type() != QDBusMessage::ReplyMessage) {
                         ++m_failures;
@@ -702,11 +702,18 @@ bool benchFlood(const QString& dataFolder, const QString& kind, int auctions)
     const qint64 floodMs = flood.elapsed();
     polite.stop();
     polite.wait();
-    for (QProcess* client : std::as_const(clients)) {
+    for (QProcess* client : std::as_const(clients))
         client->closeWriteChannel();
-        // A client still sending is ended: its calls are reads, nobody waits for their answers.
-        if (!client->waitForFinished(2000))
-            client->kill();
+    waitFor(
+        [&clients] {
+            return std::all_of(clients.cbegin(), clients.cend(),
+                               [](QProcess* c) { return c->state() == QProcess::NotRunning; });
+        },
+        2000);
+    // A client still sending is ended: its calls are reads, nobody waits for their answers.
+    for (QProcess* client : std::as_const(clients)) {
+        client->kill();
+        client->waitForFinished(1000);
     }
     waitFor([] { return false; }, 3000);
     sampling = false;
@@ -720,7 +727,7 @@ bool benchFlood(const QString& dataFolder, const QString& kind, int auctions)
         polite.state().print("  a well-behaved client's App State, call to answer");
     if (!polite.exists().ms.isEmpty())
         polite.exists().print("  a well-behaved client's Auctions.Exists, call to answer");
-    std::printf("  failed or timed-out calls of the well-behaved client: %lld\n",
+    std::printf("  failed or timed-out (20 s) calls of the well-behaved client: %lld\n",
                 static_cast<long long>(polite.failures()));
     std::printf("  memory: before %.1f MB, peak %.1f MB (+%.1f MB), after %.1f MB\n", before / 1024.0,
                 peak / 1024.0, (peak - before) / 1024.0, after / 1024.0);
