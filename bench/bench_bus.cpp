@@ -7,6 +7,11 @@
 // option --lists [clients] runs the last part alone, with that many reading clients):
 //   QT_QPA_PLATFORM=offscreen QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox dbus-run-session --
 //   build/bench/bench_bus
+// Floods of clients that never read their answers, each run alone with --flood <kind> [auctions]: "small"
+// is 50 clients each sending 20,000 Auctions.Exists, "items" one client sending 10,000 Auctions.Items.
+// During the flood: a well-behaved client's round trips (App State, and an Exists through the queue), the
+// program's memory before, at its peak and after, a bid due 6 s after the flood starts, and how long a
+// second start takes to hand over.
 #include "Auctions.h"
 #include "AuctionsService.h"
 #include "BidManager.h"
@@ -29,6 +34,7 @@
 #include "cApp.h"
 
 #include <QDBusConnectionInterface>
+#include <QDBusInterface>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -41,6 +47,9 @@
 #include <atomic>
 #include <cstdio>
 #include <ctime>
+#include <dbus/dbus.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -486,18 +495,272 @@ bool benchWholeList(const QString& dataFolder, int readerCount)
     return ended;
 }
 
+// A flooding client, in a process of its own: `count` calls of Auctions.`method`, none of whose answers
+// it reads; then it stays on the bus, reading nothing, until its standard input closes.
+int floodClient(const QByteArray& method, int count)
+{
+    DBusError error;
+    dbus_error_init(&error);
+    DBusConnection* connection =
+        dbus_connection_open_private(qgetenv("DBUS_SESSION_BUS_ADDRESS").constData(), &error);
+    if (!connection || !dbus_bus_register(connection, &error)) {
+        std::fprintf(stderr, "cannot connect: %s\n", error.message);
+        return 1;
+    }
+    const QByteArray service = OrvBus::serviceName.toLatin1();
+    const QByteArray path = OrvBus::auctionsPath.toLatin1();
+    const QByteArray interface = OrvBus::interfaceOf(QStringLiteral("Auctions")).toLatin1();
+    const char* item = "110000000007";
+    for (int i = 0; i < count; ++i) {
+        DBusMessage* call = dbus_message_new_method_call(service.constData(), path.constData(),
+                                                         interface.constData(), method.constData());
+        if (method == "Exists")
+            dbus_message_append_args(call, DBUS_TYPE_STRING, &item, DBUS_TYPE_INVALID);
+        dbus_connection_send(connection, call, nullptr);
+        dbus_message_unref(call);
+    }
+    dbus_connection_flush(connection);
+    std::printf("sent\n");
+    std::fflush(stdout);
+    char byte = 0;
+    while (::read(0, &byte, 1) > 0) {
+    }
+    dbus_connection_close(connection);
+    dbus_connection_unref(connection);
+    return 0;
+}
+
+// The process's resident memory in kB.
+qint64 residentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return 0;
+}
+
+// A well-behaved client on a connection of its own: every 100 ms the application's state (a property the
+// program's thread answers at once) and an Exists (which waits its turn at the gate), each timed from its
+// call to its answer's arrival.
+class PoliteClient : public QThread
+{
+public:
+    void stop() { m_stop = true; }
+    Figures state() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_state;
+    }
+    Figures exists() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_exists;
+    }
+    qsizetype failures() const { return m_failures; }
+
+protected:
+    void run() override
+    {
+        const QString name = QStringLiteral("polite");
+        {
+            QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, name);
+            QDBusMessage state = QDBusMessage::createMethodCall(
+                OrvBus::serviceName, OrvBus::appPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+                QStringLiteral("Get"));
+            state << OrvBus::appInterface << QStringLiteral("State");
+            QDBusMessage exists = QDBusMessage::createMethodCall(
+                OrvBus::serviceName, OrvBus::auctionsPath, OrvBus::interfaceOf(QStringLiteral("Auctions")),
+                QStringLiteral("Exists"));
+            exists << QStringLiteral("110000000003");
+            while (!m_stop) {
+                for (int which = 0; which < 2; ++which) {
+                    QElapsedTimer timer;
+                    timer.start();
+                    const QDBusMessage reply = bus.call(which == 0 ? state : exists, QDBus::Block, 20000);
+                    const double ms = timer.nsecsElapsed() / 1e6;
+                    if (reply.type() != QDBusMessage::ReplyMessage) {
+                        ++m_failures;
+                        continue;
+                    }
+                    QMutexLocker lock(&m_mutex);
+                    (which == 0 ? m_state : m_exists).ms << ms;
+                }
+                QThread::msleep(100);
+            }
+        }
+        QDBusConnection::disconnectFromBus(name);
+    }
+
+private:
+    std::atomic_bool m_stop = false;
+    std::atomic<qsizetype> m_failures = 0;
+    mutable QMutex m_mutex;
+    Figures m_state;
+    Figures m_exists;
+};
+
+// The program in this process with `auctions` auctions, flooded by clients that never read their
+// answers ("small": 50 clients x 20,000 Exists; "items": one client x 10,000 Items).
+bool benchFlood(const QString& dataFolder, const QString& kind, int auctions)
+{
+    QFile file(dataFolder + QStringLiteral("/auctions.xml"));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(stateFile(auctions).toUtf8()) < 0)
+        return false;
+    file.close();
+    FakeBidSite site;
+    if (!site.start())
+        return false;
+    RecordingShellHost host;
+    FakeEngine engine;
+    RecordingMessageBoxSink boxes;
+    auto* face = new BusFace(QDBusConnection::sessionBus());
+    if (!face->claim()) {
+        std::printf("the bus name is taken\n");
+        return false;
+    }
+    cApp app(host, boxes, engine.factoriesWithRealBrowsers());
+    face->setParent(&app);
+    face->attach(app);
+    app.Load();
+    app.hide();
+    face->open();
+    app.Settings().Username = site.Username;
+    app.Settings().Password = site.Password;
+    app.Settings().RedMinutes = 1;
+    app.Settings().PrepareSeconds = 60;
+    // Settles: the first whole list is packed, the hidden browsers are up.
+    waitFor([] { return false; }, 3000);
+    const qint64 before = residentKb();
+
+    std::atomic_bool sampling = true;
+    std::atomic<qint64> peak = before;
+    std::thread sampler([&] {
+        while (sampling) {
+            peak = std::max<qint64>(peak, residentKb());
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    PoliteClient polite;
+    polite.start();
+
+    const bool small = kind == QLatin1String("small");
+    const int clientCount = small ? 50 : 1;
+    QList<QProcess*> clients;
+    QElapsedTimer flood;
+    flood.start();
+    for (int i = 0; i < clientCount; ++i) {
+        auto* client = new QProcess(&app);
+        client->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        client->start(QCoreApplication::applicationFilePath(),
+                      {QStringLiteral("--flood-client"),
+                       small ? QStringLiteral("Exists") : QStringLiteral("Items"),
+                       QString::number(small ? 20000 : 10000)});
+        clients << client;
+    }
+    // The bid is due 6 s after the flood starts.
+    const QDateTime siteNow = DateTimes::truncatedToSecond(app.Clock().Time());
+    const AuctionPtr snipe = app.Auctions().Add(QStringLiteral("3006"), QStringLiteral("Default"));
+    snipe->SnipeSeconds = 5;
+    snipe->EndTime = siteNow.addSecs(6 + snipe->SnipeSeconds);
+    snipe->SnipeBid = 10;
+    snipe->SnipeState = OR2BidSet;
+    snipe->Changed();
+    const qint64 sendMoment = epochMs(snipe->EndTime.addSecs(-snipe->SnipeSeconds - app.Clock().Variance()));
+    app.BidManager().RefreshState();
+
+    // A second start 2 s into the flood, timed until it has handed over and ended.
+    waitFor([] { return false; }, 2000);
+    QProcess second;
+    second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer secondTimer;
+    secondTimer.start();
+    second.start(QStringLiteral(ORV_PROGRAM), {});
+    waitFor([&second] { return second.state() == QProcess::NotRunning; }, 30000);
+    const qint64 secondMs = secondTimer.elapsed();
+    const int secondExit = second.state() == QProcess::NotRunning ? second.exitCode() : -1;
+
+    int sent = 0;
+    QList<QByteArray> said(clientCount);
+    // The figures cover 30 s of the flood at most: the bus daemon takes minutes to carry a million calls.
+    waitFor(
+        [&] {
+            sent = 0;
+            for (int i = 0; i < clientCount; ++i)
+                sent += (said[i] += clients.at(i)->readAllStandardOutput()).contains("sent") ? 1 : 0;
+            return sent == clientCount;
+        },
+        std::max<qint64>(0, 30000 - flood.elapsed()));
+    const qint64 sentMs = flood.elapsed();
+    const bool ended = waitForEngine(
+        [&] { return snipe->SnipeState == OR2BidSuccess || snipe->SnipeState == OR2BidFailed; }, 60000);
+    waitFor([] { return false; }, 3000);
+    const qint64 floodMs = flood.elapsed();
+    polite.stop();
+    polite.wait();
+    for (QProcess* client : std::as_const(clients))
+        client->closeWriteChannel();
+    waitFor(
+        [&clients] {
+            return std::all_of(clients.cbegin(), clients.cend(),
+                               [](QProcess* c) { return c->state() == QProcess::NotRunning; });
+        },
+        2000);
+    // A client still sending is ended: its calls are reads, nobody waits for their answers.
+    for (QProcess* client : std::as_const(clients)) {
+        client->kill();
+        client->waitForFinished(1000);
+    }
+    waitFor([] { return false; }, 3000);
+    sampling = false;
+    sampler.join();
+    const qint64 after = residentKb();
+
+    std::printf("flood \"%s\" with %d auctions: %d of %d client(s) had sent everything after %.1f s; figures "
+                "over %.1f s\n",
+                qPrintable(kind), auctions, sent, clientCount, sentMs / 1e3, floodMs / 1e3);
+    if (!polite.state().ms.isEmpty())
+        polite.state().print("  a well-behaved client's App State, call to answer");
+    if (!polite.exists().ms.isEmpty())
+        polite.exists().print("  a well-behaved client's Auctions.Exists, call to answer");
+    std::printf("  failed or timed-out (20 s) calls of the well-behaved client: %lld\n",
+                static_cast<long long>(polite.failures()));
+    std::printf("  memory: before %.1f MB, peak %.1f MB (+%.1f MB), after %.1f MB\n", before / 1024.0,
+                peak / 1024.0, (peak - before) / 1024.0, after / 1024.0);
+    for (const FakeSite::Request& bid : site.requests(FakeBidSite::Confirmation))
+        std::printf("  bid due 6 s into the flood: submitted %lld ms after its moment\n",
+                    static_cast<long long>(bid.receivedMs - sendMoment));
+    std::printf("  bid ended in state %d (%s)\n", int(snipe->SnipeState), qPrintable(snipe->SysComments));
+    std::printf("  a second start 2 s into the flood ended after %lld ms with exit code %d (-1: still "
+                "running at 30 s)\n",
+                static_cast<long long>(secondMs), secondExit);
+    std::fflush(stdout);
+    return ended;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     // The hidden browser windows of the bids need this before the application object exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    if (argc > 3 && qstrcmp(argv[1], "--flood-client") == 0)
+        return floodClient(argv[2], QByteArray(argv[3]).toInt());
     QGuiApplication application(argc, argv);
     TestDataFolder folder;
     const QString dataFolder = qEnvironmentVariable("AUCTIONORV_HOME");
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.value(1) == QLatin1String("--lists"))
         return benchWholeList(dataFolder, arguments.size() > 2 ? arguments.value(2).toInt() : 10) ? 0 : 1;
+    if (arguments.value(1) == QLatin1String("--flood"))
+        return benchFlood(dataFolder, arguments.value(2),
+                          arguments.size() > 3 ? arguments.value(3).toInt() : auctionCount)
+                   ? 0
+                   : 1;
     QFile file(dataFolder + QStringLiteral("/auctions.xml"));
     if (!file.open(QIODevice::WriteOnly) || file.write(stateFile().toUtf8()) < 0)
         return 1;

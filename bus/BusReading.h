@@ -16,4 +16,13 @@ inline void keepReading(const QDBusConnection& bus)
         dbus_connection_set_max_received_size(connection, LONG_MAX);
 }
 
+// The bytes of the messages sent on the connection that the bus daemon has not yet taken: they grow when
+// the daemon takes them more slowly than the program answers, as it does for a client that reads none.
+inline qint64 unsentBytes(const QDBusConnection& bus)
+{
+    if (auto* connection = static_cast<DBusConnection*>(bus.internalPointer()))
+        return qint64(dbus_connection_get_outgoing_size(connection));
+    return 0;
+}
+
 } // namespace OrvBus

@@ -74,11 +74,11 @@ void AppService::Save()
 
 QVariantMap AppService::Snapshot()
 {
-    return serveWhenReady([this] { return !m_snapshotReady || m_snapshotReady(); },
+    return serveWholeList([this] { return !m_snapshotReady || m_snapshotReady(); },
                           [this] { return m_snapshot ? m_snapshot() : QVariantMap(); });
 }
 
 QString AppService::DataFolder()
 {
-    return serve([] { return ::DataFolder::path(); });
+    return serveRead([] { return ::DataFolder::path(); });
 }

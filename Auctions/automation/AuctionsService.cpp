@@ -180,13 +180,13 @@ void AuctionsService::forgetPacked()
 QVariantMap AuctionsService::Items()
 {
     // A list whose records all changed (the first after the start) is packed a part per turn.
-    return serveWhenReady([this] { return prepare(BusyTurnMs); }, [this] { return items(); });
+    return serveWholeList([this] { return prepare(BusyTurnMs); }, [this] { return items(); });
 }
 
 bool AuctionsService::Exists(const QString& sItem)
 {
     return serveChecked([sItem] { checkItem(sItem); },
-                        [this, sItem] { return app().Auctions().Exists(sItem); });
+                        [this, sItem] { return app().Auctions().Exists(sItem); }, BusGate::Read);
 }
 
 QVariantMap AuctionsService::Add(const QString& sItem, const QString& sCategory)

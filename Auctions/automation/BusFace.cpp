@@ -33,6 +33,7 @@ BusFace::BusFace(const QDBusConnection& bus, QObject* parent)
       m_updater(new UpdaterService(m_gate, this)), m_unloader(new UnloaderService(m_bus, &m_gate, this))
 {
     OrvBus::keepReading(m_bus);
+    m_gate.watch(m_bus);
 }
 
 BusFace::~BusFace()

@@ -34,7 +34,7 @@ QVariantList CategorysService::items() const
 
 QVariantList CategorysService::Items()
 {
-    return serve([this] { return items(); });
+    return serveRead([this] { return items(); });
 }
 
 void CategorysService::Remove(const QString& sName)

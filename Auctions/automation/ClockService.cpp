@@ -76,7 +76,7 @@ Bus::ClockRecord ClockService::report() const
 
 QVariantMap ClockService::Get()
 {
-    return serve([this] { return report().toMap(); });
+    return serveRead([this] { return report().toMap(); });
 }
 
 void ClockService::show()

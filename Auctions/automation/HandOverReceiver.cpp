@@ -24,7 +24,7 @@ bool HandOverReceiver::SetText(const QString& text)
         Q_EMIT textChanged(text);
         return true;
     };
-    if (m_gate && m_gate->hold(*this, [take] { return QVariantList{take()}; }))
+    if (m_gate && m_gate->hold(*this, BusGate::Command, [take] { return QVariantList{take()}; }))
         return false;
     return take();
 }

@@ -31,7 +31,7 @@ Bus::SettingsRecord SettingsService::fields() const
 
 QVariantMap SettingsService::Get()
 {
-    return serve([this] { return tell().toMap(); });
+    return serveRead([this] { return tell().toMap(); });
 }
 
 Bus::SettingsRecord SettingsService::tell()

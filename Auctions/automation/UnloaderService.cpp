@@ -41,7 +41,7 @@ void UnloaderService::RegisterHold()
         return;
     const QString holder = message().service();
     // A hold that starts the program is answered once the program has loaded, and holds it from then.
-    if (m_gate && m_gate->hold(*this, [this, holder] {
+    if (m_gate && m_gate->hold(*this, BusGate::Command, [this, holder] {
             addHold(holder);
             return QVariantList();
         }))
@@ -54,7 +54,7 @@ void UnloaderService::ReleaseHold()
     if (!calledFromDBus())
         return;
     const QString holder = message().service();
-    if (m_gate && m_gate->hold(*this, [this, holder] {
+    if (m_gate && m_gate->hold(*this, BusGate::Command, [this, holder] {
             releaseHold(holder);
             return QVariantList();
         }))

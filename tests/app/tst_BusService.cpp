@@ -1,7 +1,8 @@
 // A bus object's answers when the model fails: every error, of the model or not, becomes the call's error
 // reply, whether the call is answered at once or held until the program has loaded, and the object goes
 // on answering. No error may leave the slot into the bus library's dispatch, which cannot pass it on.
-// Calls are answered one per turn of the event loop, and those of a client that has left are dropped.
+// Calls are answered one per turn of the event loop; a client that has left has its commands carried out
+// and its reads dropped.
 #include "BusGate.h"
 #include "BusService.h"
 #include "OrvBus.h"
@@ -12,9 +13,13 @@
 #include <QDBusPendingCall>
 #include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <dbus/dbus.h>
 #include <new>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -79,16 +84,23 @@ public Q_SLOTS:
             return number;
         });
     }
+    // A read: written down too, so that a read carried out shows.
+    int Look(int number)
+    {
+        return serveRead([this, number] {
+            m_trace += QString::number(number);
+            return number;
+        });
+    }
 
 private:
     QString& m_trace;
 };
 
-QDBusMessage workCall(const QString& path, int number)
+QDBusMessage workCall(const QString& path, int number, const QString& method = QStringLiteral("Work"))
 {
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(QDBusConnection::sessionBus().baseService(), path,
-                                       QStringLiteral("org.auctionorv.test.Slow"), QStringLiteral("Work"));
+    QDBusMessage call = QDBusMessage::createMethodCall(QDBusConnection::sessionBus().baseService(), path,
+                                                       QStringLiteral("org.auctionorv.test.Slow"), method);
     call << number;
     return call;
 }
@@ -274,29 +286,118 @@ private Q_SLOTS:
         QDBusConnection::sessionBus().unregisterObject(path);
     }
 
-    // A client that asked and left before its turn: its calls are not worked on; the others' are.
-    void callsOfAClientThatLeftAreDropped()
+    // A call whose client has left by its turn: a command is carried out (a script that sends and exits
+    // at once must not lose it), and so is any call sent expecting no answer; a read that waits for an
+    // answer nobody will take is dropped.
+    void aCallOfAClientThatLeftIsDroppedOnlyIfAReadAwaitingItsAnswer_data()
     {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<bool>("replyRequired");
+        QTest::addColumn<bool>("leaves");
+        QTest::addColumn<bool>("carriedOut");
+        for (const char* method : {"Work", "Look"}) {
+            for (const bool replyRequired : {true, false}) {
+                for (const bool leaves : {false, true}) {
+                    const bool command = qstrcmp(method, "Work") == 0;
+                    QTest::addRow("%s, %s, client %s", command ? "command" : "read",
+                                  replyRequired ? "answer awaited" : "no answer awaited",
+                                  leaves ? "gone" : "present")
+                        << QString::fromLatin1(method) << replyRequired << leaves
+                        << (command || !replyRequired || !leaves);
+                }
+            }
+        }
+    }
+
+    void aCallOfAClientThatLeftIsDroppedOnlyIfAReadAwaitingItsAnswer()
+    {
+        QFETCH(QString, method);
+        QFETCH(bool, replyRequired);
+        QFETCH(bool, leaves);
+        QFETCH(bool, carriedOut);
+
         QString trace;
         BusGate gate;
+        gate.watch(QDBusConnection::sessionBus());
+        QSignalSpy left(&gate, &BusGate::clientLeft);
         SlowService service(gate, trace);
         const QString path = QStringLiteral("/Leaving");
         QVERIFY(
             QDBusConnection::sessionBus().registerObject(path, &service, QDBusConnection::ExportAllSlots));
-        {
-            QDBusConnection leaver =
-                QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("leaver"));
-            QVERIFY(leaver.isConnected());
-            for (int i = 1; i <= 3; ++i)
-                leaver.asyncCall(workCall(path, i));
-            QTRY_COMPARE(gate.heldCount(), 3);
-            QDBusConnection::disconnectFromBus(QStringLiteral("leaver"));
-        }
-        const QDBusPendingCall staying = m_client.asyncCall(workCall(path, 7));
+        const QString name = QStringLiteral("sender");
+        std::optional<QDBusConnection> sender =
+            QDBusConnection::connectToBus(QDBusConnection::SessionBus, name);
+        QVERIFY(sender->isConnected());
+        const QString senderName = sender->baseService();
+        QDBusPendingCall answer = QDBusPendingCall::fromCompletedCall(QDBusMessage());
+        if (replyRequired)
+            answer = sender->asyncCall(workCall(path, 3, method));
+        else
+            QVERIFY(sender->send(workCall(path, 3, method)));
         QTRY_COMPARE(gate.heldCount(), 1);
+        if (leaves) {
+            sender.reset();
+            QDBusConnection::disconnectFromBus(name);
+            QTRY_VERIFY(std::any_of(left.cbegin(), left.cend(), [&senderName](const QVariantList& arguments) {
+                return arguments.value(0).toString() == senderName;
+            }));
+        }
+        // A call of a client that stays, answered after the other's turn.
+        const QDBusPendingCall staying = m_client.asyncCall(workCall(path, 7));
+        QTRY_COMPARE(gate.heldCount(), carriedOut ? 2 : 1);
         gate.open();
         QCOMPARE(replyOf(staying).arguments(), QVariantList{7});
-        QCOMPARE(trace, QStringLiteral("7"));
+        QCOMPARE(trace, carriedOut ? QStringLiteral("37") : QStringLiteral("7"));
+        if (replyRequired && !leaves)
+            QCOMPARE(replyOf(answer).arguments(), QVariantList{3});
+        sender.reset();
+        QDBusConnection::disconnectFromBus(name);
+        QDBusConnection::sessionBus().unregisterObject(path);
+    }
+
+    // A client that sends a burst and leaves at once: whichever comes first to the program's thread, its
+    // calls or the news that it left, every command is carried out and no read is.
+    void aBurstAndLeaveHasEveryCommandCarriedOut()
+    {
+        QString trace;
+        BusGate gate;
+        gate.watch(QDBusConnection::sessionBus());
+        SlowService service(gate, trace);
+        const QString path = QStringLiteral("/LastCall");
+        QVERIFY(
+            QDBusConnection::sessionBus().registerObject(path, &service, QDBusConnection::ExportAllSlots));
+        QSignalSpy left(&gate, &BusGate::clientLeft);
+        // As a script does: everything written to the bus, then gone, no answer read.
+        DBusError error;
+        dbus_error_init(&error);
+        DBusConnection* burst =
+            dbus_connection_open_private(qgetenv("DBUS_SESSION_BUS_ADDRESS").constData(), &error);
+        QVERIFY(burst && dbus_bus_register(burst, &error));
+        const QByteArray program = QDBusConnection::sessionBus().baseService().toLatin1();
+        for (int i = 0; i < 1000; ++i) {
+            const bool command = i % 20 == 0;
+            DBusMessage* call = dbus_message_new_method_call(
+                program.constData(), "/LastCall", "org.auctionorv.test.Slow", command ? "Work" : "Look");
+            const dbus_int32_t number = command ? i / 20 % 9 : 9;
+            dbus_message_append_args(call, DBUS_TYPE_INT32, &number, DBUS_TYPE_INVALID);
+            dbus_message_set_no_reply(call, command);
+            dbus_connection_send(burst, call, nullptr);
+            dbus_message_unref(call);
+        }
+        dbus_connection_flush(burst);
+        dbus_connection_close(burst);
+        dbus_connection_unref(burst);
+        QTRY_COMPARE(left.size(), 1);
+        QTRY_COMPARE(gate.heldCount(), 50);
+        gate.open();
+        QTRY_COMPARE_WITH_TIMEOUT(gate.heldCount(), 0, 20000);
+        QString expected;
+        for (int i = 0; i < 50; ++i)
+            expected += QString::number(i % 9);
+        // In the order they came as far as Qt hands them over in it.
+        std::sort(trace.begin(), trace.end());
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(trace, expected);
         QDBusConnection::sessionBus().unregisterObject(path);
     }
 
