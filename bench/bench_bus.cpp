@@ -113,6 +113,25 @@ QString stateFile(int count = auctionCount)
     return xml;
 }
 
+// Writes the state file of `auctions` auctions that the program in this process loads.
+bool writeStateFile(const QString& dataFolder, int auctions)
+{
+    QFile file(dataFolder + QStringLiteral("/auctions.xml"));
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(stateFile(auctions).toUtf8()) >= 0;
+}
+
+// The program's face on the bus with its name claimed; null when another holds the name.
+BusFace* claimedFace()
+{
+    auto* face = new BusFace(QDBusConnection::sessionBus());
+    if (face->claim())
+        return face;
+    std::printf("the bus name is taken\n");
+    delete face;
+    return nullptr;
+}
+
 // Binding and a change's way to another client, against the program in a process of its own.
 bool benchClient(const QString& dataFolder)
 {
@@ -189,11 +208,9 @@ bool benchHeartbeat(const QString& dataFolder)
     RecordingShellHost host;
     FakeEngine engine;
     RecordingMessageBoxSink boxes;
-    auto* face = new BusFace(QDBusConnection::sessionBus());
-    if (!face->claim()) {
-        std::printf("the bus name is taken\n");
+    BusFace* face = claimedFace();
+    if (!face)
         return false;
-    }
     cApp app(host, boxes, engine.factories());
     face->setParent(&app);
     face->attach(app);
@@ -344,26 +361,48 @@ qint64 epochMs(const QDateTime& local)
     return QDateTime(local.date(), local.time(), Qt::LocalTime).toMSecsSinceEpoch();
 }
 
+// Signs the program in to the loopback site, with the red and preparing times that the bids below fall in.
+void useSite(cApp& app, const FakeBidSite& site)
+{
+    app.Settings().Username = site.Username;
+    app.Settings().Password = site.Password;
+    app.Settings().RedMinutes = 1;
+    app.Settings().PrepareSeconds = 60;
+}
+
+// An auction with a bid set that is due `dueAfter` seconds after the site's `siteNow`.
+AuctionPtr addSnipe(cApp& app, const QString& item, const QDateTime& siteNow, int dueAfter)
+{
+    const AuctionPtr a = app.Auctions().Add(item, QStringLiteral("Default"));
+    a->SnipeSeconds = 5;
+    a->EndTime = siteNow.addSecs(dueAfter + a->SnipeSeconds);
+    a->SnipeBid = 10;
+    a->SnipeState = OR2BidSet;
+    a->Changed();
+    return a;
+}
+
+// When the bid on `a` is due to go out, on the PC clock.
+qint64 sendMomentMs(cApp& app, const AuctionPtr& a)
+{
+    return epochMs(a->EndTime.addSecs(-a->SnipeSeconds - app.Clock().Variance()));
+}
+
 // Ten clients read the list of 100,000 auctions back to back from before the load; two bids are due 2
 // and 8 seconds after the load.
 bool benchWholeList(const QString& dataFolder, int readerCount)
 {
-    QFile file(dataFolder + QStringLiteral("/auctions.xml"));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(stateFile(wholeListCount).toUtf8()) < 0)
+    if (!writeStateFile(dataFolder, wholeListCount))
         return false;
-    file.close();
     FakeBidSite site;
     if (!site.start())
         return false;
     RecordingShellHost host;
     FakeEngine engine;
     RecordingMessageBoxSink boxes;
-    auto* face = new BusFace(QDBusConnection::sessionBus());
-    if (!face->claim()) {
-        std::printf("the bus name is taken\n");
+    BusFace* face = claimedFace();
+    if (!face)
         return false;
-    }
     QList<ListReader*> readers;
     for (int i = 0; i < readerCount; ++i) {
         readers << new ListReader(i);
@@ -381,21 +420,13 @@ bool benchWholeList(const QString& dataFolder, int readerCount)
     std::printf("the state file of %d auctions loaded in %lld ms\n", wholeListCount,
                 static_cast<long long>(loadMs));
     std::fflush(stdout);
-    app.Settings().Username = site.Username;
-    app.Settings().Password = site.Password;
-    app.Settings().RedMinutes = 1;
-    app.Settings().PrepareSeconds = 60;
+    useSite(app, site);
     QHash<QString, qint64> sendMoments;
     QList<AuctionPtr> snipes;
     const QDateTime siteNow = DateTimes::truncatedToSecond(app.Clock().Time());
     for (const int dueAfter : {2, 8}) {
-        const AuctionPtr a = app.Auctions().Add(QString::number(3000 + dueAfter), QStringLiteral("Default"));
-        a->SnipeSeconds = 5;
-        a->EndTime = siteNow.addSecs(dueAfter + a->SnipeSeconds);
-        a->SnipeBid = 10;
-        a->SnipeState = OR2BidSet;
-        a->Changed();
-        sendMoments.insert(a->Item, epochMs(a->EndTime.addSecs(-a->SnipeSeconds - app.Clock().Variance())));
+        const AuctionPtr a = addSnipe(app, QString::number(3000 + dueAfter), siteNow, dueAfter);
+        sendMoments.insert(a->Item, sendMomentMs(app, a));
         snipes << a;
     }
     app.BidManager().RefreshState();
@@ -607,32 +638,24 @@ private:
 // answers ("small": 50 clients x 20,000 Exists; "items": one client x 10,000 Items).
 bool benchFlood(const QString& dataFolder, const QString& kind, int auctions)
 {
-    QFile file(dataFolder + QStringLiteral("/auctions.xml"));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(stateFile(auctions).toUtf8()) < 0)
+    if (!writeStateFile(dataFolder, auctions))
         return false;
-    file.close();
     FakeBidSite site;
     if (!site.start())
         return false;
     RecordingShellHost host;
     FakeEngine engine;
     RecordingMessageBoxSink boxes;
-    auto* face = new BusFace(QDBusConnection::sessionBus());
-    if (!face->claim()) {
-        std::printf("the bus name is taken\n");
+    BusFace* face = claimedFace();
+    if (!face)
         return false;
-    }
     cApp app(host, boxes, engine.factoriesWithRealBrowsers());
     face->setParent(&app);
     face->attach(app);
     app.Load();
     app.hide();
     face->open();
-    app.Settings().Username = site.Username;
-    app.Settings().Password = site.Password;
-    app.Settings().RedMinutes = 1;
-    app.Settings().PrepareSeconds = 60;
+    useSite(app, site);
     // Settles: the first whole list is packed, the hidden browsers are up.
     waitFor([] { return false; }, 3000);
     const qint64 before = residentKb();
@@ -664,13 +687,8 @@ bool benchFlood(const QString& dataFolder, const QString& kind, int auctions)
     }
     // The bid is due 6 s after the flood starts.
     const QDateTime siteNow = DateTimes::truncatedToSecond(app.Clock().Time());
-    const AuctionPtr snipe = app.Auctions().Add(QStringLiteral("3006"), QStringLiteral("Default"));
-    snipe->SnipeSeconds = 5;
-    snipe->EndTime = siteNow.addSecs(6 + snipe->SnipeSeconds);
-    snipe->SnipeBid = 10;
-    snipe->SnipeState = OR2BidSet;
-    snipe->Changed();
-    const qint64 sendMoment = epochMs(snipe->EndTime.addSecs(-snipe->SnipeSeconds - app.Clock().Variance()));
+    const AuctionPtr snipe = addSnipe(app, QStringLiteral("3006"), siteNow, 6);
+    const qint64 sendMoment = sendMomentMs(app, snipe);
     app.BidManager().RefreshState();
 
     // A second start 2 s into the flood, timed until it has handed over and ended.
@@ -761,10 +779,8 @@ int main(int argc, char** argv)
                           arguments.size() > 3 ? arguments.value(3).toInt() : auctionCount)
                    ? 0
                    : 1;
-    QFile file(dataFolder + QStringLiteral("/auctions.xml"));
-    if (!file.open(QIODevice::WriteOnly) || file.write(stateFile().toUtf8()) < 0)
+    if (!writeStateFile(dataFolder, auctionCount))
         return 1;
-    file.close();
     const bool client = benchClient(dataFolder);
     const bool heartbeat = benchHeartbeat(dataFolder);
     return benchWholeList(dataFolder, 10) && heartbeat && client ? 0 : 1;

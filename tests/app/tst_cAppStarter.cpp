@@ -40,6 +40,27 @@ struct ChildGuard
     }
 };
 
+// Starts the program in a process of its own, its output passed through.
+bool startProgram(QProcess& process)
+{
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start(binary(QStringLiteral("Auctions/orvauctions2")), {});
+    return process.waitForStarted();
+}
+
+// A start made in this process, with the shell's windows and the message boxes recorded.
+struct InProcessStart
+{
+    RecordingShellHost host;
+    FakeEngine engine;
+    RecordingMessageBoxSink boxes;
+
+    bool start(const QStringList& arguments)
+    {
+        return cAppStarter(host, boxes, engine.factories(), arguments).Start(false);
+    }
+};
+
 const QString cannotActivateText =
     QStringLiteral("Application is currently running, but cannot be activated.  To view the program, you may "
                    "have to terminate it from the task manager or reboot your computer.");
@@ -137,18 +158,13 @@ private Q_SLOTS:
         TestDataFolder data;
         QProcess first;
         ChildGuard guard{first};
-        first.setProcessChannelMode(QProcess::ForwardedChannels);
-        first.start(binary(QStringLiteral("Auctions/orvauctions2")), {});
-        QVERIFY(first.waitForStarted());
+        QVERIFY(startProgram(first));
         QTRY_COMPARE_WITH_TIMEOUT(remoteState(), int(AppHidden), 15000);
 
-        RecordingShellHost host;
-        FakeEngine engine;
-        RecordingMessageBoxSink boxes;
-        cAppStarter(host, boxes, engine.factories(), {QStringLiteral("orvauctions2"), QStringLiteral("SHOW")})
-            .Start(false);
-        QVERIFY(boxes.boxes.isEmpty());
-        QVERIFY(host.calls.isEmpty());
+        InProcessStart second;
+        second.start({QStringLiteral("orvauctions2"), QStringLiteral("SHOW")});
+        QVERIFY(second.boxes.boxes.isEmpty());
+        QVERIFY(second.host.calls.isEmpty());
         QCOMPARE(mMain::App(), nullptr);
         QTRY_COMPARE_WITH_TIMEOUT(remoteState(), int(AppStarted), 5000);
 
@@ -171,9 +187,7 @@ private Q_SLOTS:
         data.write(QStringLiteral("auctions.xml"), stateFileOf(10000));
         QProcess first;
         ChildGuard guard{first};
-        first.setProcessChannelMode(QProcess::ForwardedChannels);
-        first.start(binary(QStringLiteral("Auctions/orvauctions2")), {});
-        QVERIFY(first.waitForStarted());
+        QVERIFY(startProgram(first));
         // Its name is claimed before it loads: the second starts come while it loads.
         QVERIFY(QTest::qWaitFor([] { return ProgramUnderTest::ownsBusName(); }, 15000));
 
@@ -231,19 +245,18 @@ private Q_SLOTS:
         QVERIFY(owner.waitForReadyRead(10000));
         QCOMPARE(owner.readLine().trimmed(), QByteArray("ready"));
 
-        RecordingShellHost host;
-        FakeEngine engine;
-        RecordingMessageBoxSink boxes;
+        InProcessStart second;
         QElapsedTimer elapsed;
         elapsed.start();
         // A start that shows the error box reports it: the program's process then ends with a failure.
-        QVERIFY(!cAppStarter(host, boxes, engine.factories(), {QStringLiteral("orvauctions2")}).Start(false));
+        QVERIFY(!second.start({QStringLiteral("orvauctions2")}));
         QVERIFY2(elapsed.elapsed() < cAppStarter::BusyTimeoutMs + 5000,
                  "the hand-over must not wait for the bus's default time-out");
-        QCOMPARE(boxes.boxes.size(), 1);
-        QCOMPARE(boxes.boxes.first().icon, MessageBoxSink::Exclamation);
-        QCOMPARE(boxes.boxes.first().title, QStringLiteral("Application Error"));
-        QCOMPARE(boxes.boxes.first().text, cannotActivateText);
+        const QList<RecordingMessageBoxSink::Box>& boxes = second.boxes.boxes;
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.first().icon, MessageBoxSink::Exclamation);
+        QCOMPARE(boxes.first().title, QStringLiteral("Application Error"));
+        QCOMPARE(boxes.first().text, cannotActivateText);
         QCOMPARE(mMain::App(), nullptr);
     }
 
@@ -256,23 +269,17 @@ private Q_SLOTS:
         data.write(QStringLiteral("auctions.xml"), stateFileOf(busyListLength));
         QProcess first;
         ChildGuard guard{first};
-        first.setProcessChannelMode(QProcess::ForwardedChannels);
-        first.start(binary(QStringLiteral("Auctions/orvauctions2")), {});
-        QVERIFY(first.waitForStarted());
+        QVERIFY(startProgram(first));
         QTRY_COMPARE_WITH_TIMEOUT(remoteState(), int(AppHidden), 60000);
 
         const QDBusPendingCall save = QDBusConnection::sessionBus().asyncCall(
             QDBusMessage::createMethodCall(OrvBus::serviceName, OrvBus::appPath, OrvBus::appInterface,
                                            QStringLiteral("Save")),
             60000);
-        RecordingShellHost host;
-        FakeEngine engine;
-        RecordingMessageBoxSink boxes;
-        const bool handedOver = cAppStarter(host, boxes, engine.factories(),
-                                            {QStringLiteral("orvauctions2"), QStringLiteral("SHOW")})
-                                    .Start(false);
-        QVERIFY2(handedOver, qPrintable(boxes.boxes.value(0).text));
-        QVERIFY(boxes.boxes.isEmpty());
+        InProcessStart second;
+        const bool handedOver = second.start({QStringLiteral("orvauctions2"), QStringLiteral("SHOW")});
+        QVERIFY2(handedOver, qPrintable(second.boxes.boxes.value(0).text));
+        QVERIFY(second.boxes.boxes.isEmpty());
         QCOMPARE(mMain::App(), nullptr);
         // The save was answered first: the hand-over waited for it.
         QVERIFY(save.isFinished());
@@ -291,25 +298,20 @@ private Q_SLOTS:
         TestDataFolder data;
         QProcess first;
         ChildGuard guard{first};
-        first.setProcessChannelMode(QProcess::ForwardedChannels);
-        first.start(binary(QStringLiteral("Auctions/orvauctions2")), {});
-        QVERIFY(first.waitForStarted());
+        QVERIFY(startProgram(first));
         QTRY_COMPARE_WITH_TIMEOUT(remoteState(), int(AppHidden), 15000);
 
         const pid_t pid = pid_t(first.processId());
         QCOMPARE(::kill(pid, SIGSTOP), 0);
-        RecordingShellHost host;
-        FakeEngine engine;
-        RecordingMessageBoxSink boxes;
-        const bool handedOver = cAppStarter(host, boxes, engine.factories(),
-                                            {QStringLiteral("orvauctions2"), QStringLiteral("SHOW")})
-                                    .Start(false);
+        InProcessStart second;
+        const bool handedOver = second.start({QStringLiteral("orvauctions2"), QStringLiteral("SHOW")});
         QCOMPARE(::kill(pid, SIGCONT), 0);
         QVERIFY(!handedOver);
-        QCOMPARE(boxes.boxes.size(), 1);
-        QCOMPARE(boxes.boxes.first().icon, MessageBoxSink::Exclamation);
-        QCOMPARE(boxes.boxes.first().title, QStringLiteral("Application Error"));
-        QCOMPARE(boxes.boxes.first().text, cannotActivateText);
+        const QList<RecordingMessageBoxSink::Box>& boxes = second.boxes.boxes;
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.first().icon, MessageBoxSink::Exclamation);
+        QCOMPARE(boxes.first().title, QStringLiteral("Application Error"));
+        QCOMPARE(boxes.first().text, cannotActivateText);
         QCOMPARE(mMain::App(), nullptr);
         QTRY_COMPARE_WITH_TIMEOUT(remoteState(), int(AppStarted), 10000);
         first.terminate();
@@ -320,22 +322,19 @@ private Q_SLOTS:
     void firstInstanceStartsOnceAndOwnsTheName()
     {
         TestDataFolder data;
-        RecordingShellHost host;
-        FakeEngine engine;
-        RecordingMessageBoxSink boxes;
-        cAppStarter(host, boxes, engine.factories(), {QStringLiteral("orvauctions2")}).Start(false);
+        InProcessStart first;
+        first.start({QStringLiteral("orvauctions2")});
         cApp* app = mMain::App();
         QVERIFY(app);
         QCOMPARE(app->State(), AppHidden);
         QVERIFY(ProgramUnderTest::ownsBusName());
-        QCOMPARE(host.calls, (QStringList{"splash", "closeMain"}));
+        QCOMPARE(first.host.calls, (QStringList{"splash", "closeMain"}));
 
         // A second Start(false) in the same process changes nothing.
-        cAppStarter(host, boxes, engine.factories(), {QStringLiteral("orvauctions2"), QStringLiteral("SHOW")})
-            .Start(false);
+        first.start({QStringLiteral("orvauctions2"), QStringLiteral("SHOW")});
         QCOMPARE(mMain::App(), app);
         QCOMPARE(app->State(), AppHidden);
-        QVERIFY(boxes.boxes.isEmpty());
+        QVERIFY(first.boxes.boxes.isEmpty());
     }
 };
 

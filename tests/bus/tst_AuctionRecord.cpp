@@ -1,3 +1,4 @@
+#include "AuctionSample.h"
 #include "BusAuctionRecord.h"
 #include "RecordPack.h"
 
@@ -22,34 +23,6 @@ private Q_SLOTS:
 };
 
 namespace {
-
-AuctionRecord everyField()
-{
-    AuctionRecord record;
-    record.Item = QStringLiteral("123");
-    record.Description = QStringLiteral("Lamp & shade");
-    record.EndTime = QDateTime(QDate(2099, 3, 4), QTime(18, 30, 5), Qt::UTC);
-    record.StartTime = QDateTime(QDate(1950, 1, 2), QTime(0, 0, 1), Qt::UTC);
-    record.Price = 41.5;
-    record.Shipping = 6.95;
-    record.Quantity = 3;
-    record.Bids = 12;
-    record.HighBidder = QStringLiteral("b***r");
-    record.Seller = QStringLiteral("seller");
-    record.LastUpdated = QDateTime(QDate(2024, 6, 1), QTime(12, 0, 59), Qt::UTC);
-    record.Comments = QStringLiteral("note");
-    record.Category = QStringLiteral("Books");
-    record.CurrencyTxt = QStringLiteral("US $");
-    record.SysComments = QStringLiteral("Waiting.");
-    record.Deleted = true;
-    record.SnipeBid = 57.25;
-    record.SnipeSeconds = 8;
-    record.SnipeQuantity = 2;
-    record.SnipeState = OR2BidCancelled;
-    record.LastTimeLeftLevel = OR2Caution;
-    record.TimeLeftLevel = OR2Warning;
-    return record;
-}
 
 // The value's type as the packed form names it.
 char packedTypeOf(const QVariant& value)
@@ -77,20 +50,20 @@ void tst_AuctionRecord::travelsWhole_data()
     QTest::addColumn<AuctionRecord>("record");
 
     QTest::newRow("new record") << AuctionRecord();
-    QTest::newRow("every field") << everyField();
-    AuctionRecord zero = everyField();
+    QTest::newRow("every field") << auctionWithEveryField();
+    AuctionRecord zero = auctionWithEveryField();
     zero.EndTime = DateTimes::zero();
     zero.StartTime = DateTimes::zero();
     zero.LastUpdated = DateTimes::zero();
     zero.Deleted = false;
     QTest::newRow("zero dates, not deleted") << zero;
-    AuctionRecord text = everyField();
+    AuctionRecord text = auctionWithEveryField();
     text.Description = QStringLiteral("Vase – 日本 \U0001F3FA, \"blue\"\nsecond line");
     text.Seller = QStringLiteral("Müßig");
     text.CurrencyTxt = QStringLiteral("€");
     text.Comments = QString();
     QTest::newRow("unicode and empty text") << text;
-    AuctionRecord extremes = everyField();
+    AuctionRecord extremes = auctionWithEveryField();
     extremes.Price = 0.01;
     extremes.SnipeBid = 1e9;
     extremes.Quantity = std::numeric_limits<qint32>::max();
@@ -114,7 +87,7 @@ void tst_AuctionRecord::travelsWhole()
     // One record packed alone, and between others in a list.
     QCOMPARE(AuctionRecord::unpackList(AuctionRecord::packList({record.packed()})),
              QList<AuctionRecord>{record});
-    const QList<AuctionRecord> list{everyField(), record, AuctionRecord()};
+    const QList<AuctionRecord> list{auctionWithEveryField(), record, AuctionRecord()};
     QList<QByteArray> parts;
     for (const AuctionRecord& each : list)
         parts << each.packed();
@@ -177,17 +150,17 @@ void tst_AuctionRecord::packedListReadsAsTheMapDoes_data()
     QTest::addColumn<QByteArray>("list");
     QTest::addColumn<QList<AuctionRecord>>("expected");
 
-    AuctionRecord outside = everyField();
+    AuctionRecord outside = auctionWithEveryField();
     outside.SnipeState = AucSnipeStates(42);
     outside.LastTimeLeftLevel = AucTimeLeftLevel(9);
     outside.TimeLeftLevel = AucTimeLeftLevel(-1);
-    AuctionRecord outsideRead = everyField();
+    AuctionRecord outsideRead = auctionWithEveryField();
     outsideRead.SnipeState = OR2Watching;
     outsideRead.LastTimeLeftLevel = OR2Complete;
     outsideRead.TimeLeftLevel = OR2Complete;
     QTest::newRow("states outside their lists")
-        << AuctionRecord::packList({outside.packed(), everyField().packed()})
-        << QList<AuctionRecord>{outsideRead, everyField()};
+        << AuctionRecord::packList({outside.packed(), auctionWithEveryField().packed()})
+        << QList<AuctionRecord>{outsideRead, auctionWithEveryField()};
 
     // Another version's layout: fields in another order, one unknown here, the rest missing.
     QByteArray other;
@@ -225,10 +198,11 @@ void tst_AuctionRecord::unreadablePackedListGivesNoRecords_data()
 {
     QTest::addColumn<QByteArray>("list");
 
-    const QByteArray whole = AuctionRecord::packList({everyField().packed(), AuctionRecord().packed()});
+    const QByteArray whole =
+        AuctionRecord::packList({auctionWithEveryField().packed(), AuctionRecord().packed()});
     QTest::newRow("cut short") << whole.left(whole.size() - 3);
-    QTest::newRow("head only, two records counted")
-        << whole.left(whole.size() - everyField().packed().size() - AuctionRecord().packed().size());
+    QTest::newRow("head only, two records counted") << whole.left(
+        whole.size() - auctionWithEveryField().packed().size() - AuctionRecord().packed().size());
     QTest::newRow("a byte after the last record") << whole + '\0';
     const auto written = [](const auto&... values) {
         QByteArray list;

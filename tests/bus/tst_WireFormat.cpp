@@ -1,3 +1,4 @@
+#include "AuctionSample.h"
 #include "BusSnapshotRecord.h"
 #include "RecordPack.h"
 
@@ -46,29 +47,12 @@ QVariantMap unstreamed(const QByteArray& bytes)
 
 AuctionRecord everyField()
 {
-    AuctionRecord record;
+    AuctionRecord record = auctionWithEveryField();
+    // Texts whose encoding counts: letters outside Latin-1, a character beyond 16 bits, quotes, a line break.
     record.Item = QStringLiteral("110012345678");
     record.Description = QStringLiteral("Lamp & shade – 日本 \U0001F3FA, \"blue\"\nsecond line");
-    record.EndTime = QDateTime(QDate(2099, 3, 4), QTime(18, 30, 5), Qt::UTC);
-    record.StartTime = QDateTime(QDate(1950, 1, 2), QTime(0, 0, 1), Qt::UTC);
-    record.Price = 41.5;
-    record.Shipping = 6.95;
-    record.Quantity = 3;
-    record.Bids = 12;
-    record.HighBidder = QStringLiteral("b***r");
     record.Seller = QStringLiteral("Müßig");
-    record.LastUpdated = QDateTime(QDate(2024, 6, 1), QTime(12, 0, 59), Qt::UTC);
-    record.Comments = QStringLiteral("note");
-    record.Category = QStringLiteral("Books");
     record.CurrencyTxt = QStringLiteral("€");
-    record.SysComments = QStringLiteral("Waiting.");
-    record.Deleted = true;
-    record.SnipeBid = 57.25;
-    record.SnipeSeconds = 8;
-    record.SnipeQuantity = 2;
-    record.SnipeState = OR2BidCancelled;
-    record.LastTimeLeftLevel = OR2Caution;
-    record.TimeLeftLevel = OR2Warning;
     return record;
 }
 

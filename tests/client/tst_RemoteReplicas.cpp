@@ -1,6 +1,7 @@
 // The client's replicas of the main program's model and its link, on the in-process fake: what binding
 // fills, how reports keep the replicas current (stale ones dropped), what a lost program leaves, and the
 // link's state and status rules.
+#include "AuctionSample.h"
 #include "EnumName.h"
 #include "FakeBackend.h"
 #include "RemoteApp.h"
@@ -556,26 +557,7 @@ void tst_RemoteReplicas::settingsWrittenReachTheProgram()
 
 void tst_RemoteReplicas::recordsTravelWhole()
 {
-    AuctionRecord record =
-        auction(QStringLiteral("123"), QStringLiteral("Books"), QStringLiteral("Lamp & shade"));
-    record.EndTime = QDateTime(QDate(2099, 3, 4), QTime(18, 30, 5), Qt::UTC);
-    record.StartTime = QDateTime(QDate(1950, 1, 2), QTime(0, 0, 1), Qt::UTC);
-    record.Price = 41.5;
-    record.Shipping = 6.95;
-    record.Quantity = 3;
-    record.Bids = 12;
-    record.HighBidder = QStringLiteral("b***r");
-    record.Seller = QStringLiteral("seller");
-    record.Comments = QStringLiteral("note");
-    record.CurrencyTxt = QStringLiteral("US $");
-    record.SysComments = QStringLiteral("Waiting.");
-    record.Deleted = true;
-    record.SnipeBid = 57.25;
-    record.SnipeSeconds = 8;
-    record.SnipeQuantity = 2;
-    record.SnipeState = OR2BidCancelled;
-    record.LastTimeLeftLevel = OR2Caution;
-    record.TimeLeftLevel = OR2Warning;
+    const AuctionRecord record = auctionWithEveryField();
     QCOMPARE(AuctionRecord::fromMap(record.toMap()), record);
 
     // Missing or unreadable fields keep a new record's values; states outside their list too.

@@ -72,13 +72,7 @@ struct DialogFixture
         return auction;
     }
 
-    QStringList titles() const
-    {
-        QStringList shown;
-        for (const RecordingMessageBoxSink::Box& box : boxes.boxes)
-            shown << box.title;
-        return shown;
-    }
+    QStringList titles() const { return boxes.titles(); }
 };
 
 // The control of a window by its name; a test warning when there is none.

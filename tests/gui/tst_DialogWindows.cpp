@@ -88,13 +88,7 @@ struct Program
         return nullptr;
     }
 
-    QStringList titles() const
-    {
-        QStringList shown;
-        for (const RecordingMessageBoxSink::Box& box : boxes.boxes)
-            shown << box.title;
-        return shown;
-    }
+    QStringList titles() const { return boxes.titles(); }
 };
 
 const QStringList captions{"Auction Editor",         "Auction Bid Details", "Configurations",

@@ -16,6 +16,28 @@
 #include <QTabBar>
 #include <QTest>
 
+namespace {
+
+// What the next start shows after the fixture's save: the saved state read by a second application and
+// a new auction list of `size` bound to it.
+struct ReopenedList
+{
+    RecordingShellHost dialogs;
+    RecordingMessageBoxSink boxes;
+    cApp app;
+    ctlAuctions list;
+
+    ReopenedList(FakeEngine& engine, const QSize& size) : app(dialogs, boxes, engine.factories())
+    {
+        app.Load();
+        list.resize(size);
+        list.show();
+        list.View(app);
+    }
+};
+
+} // namespace
+
 // The auction list: which rows it shows and how, the time-left refresh, sorting, the header written
 // back, the tabs, the lights and buttons, and what a drop does.
 class tst_ctlAuctions : public QObject
@@ -272,20 +294,13 @@ private Q_SLOTS:
 
         // Saved and read again, a new list shows the same order and widths.
         f.app.Save();
-        RecordingShellHost dialogs;
-        RecordingMessageBoxSink boxes;
-        cApp again(dialogs, boxes, f.engine.factories());
-        again.Load();
-        ctlAuctions reopened;
-        reopened.resize(1400, 400);
-        reopened.show();
-        reopened.View(again);
-        const QHeaderView* shown = reopened.ListView()->header();
-        QCOMPARE(reopened.model()->columnAt(shown->logicalIndex(1))->Name, QStringLiteral("Price"));
-        QCOMPARE(reopened.model()->columnAt(shown->logicalIndex(2))->Name, QStringLiteral("Seller"));
-        QCOMPARE(shown->sectionSize(reopened.model()->sectionOf(QStringLiteral("Description"))), 300);
-        QCOMPARE(again.Columns().SortColumn(), QStringLiteral("Price"));
-        QCOMPARE(again.Columns().SortOrder, OR2Descending);
+        ReopenedList again(f.engine, QSize(1400, 400));
+        const QHeaderView* shown = again.list.ListView()->header();
+        QCOMPARE(again.list.model()->columnAt(shown->logicalIndex(1))->Name, QStringLiteral("Price"));
+        QCOMPARE(again.list.model()->columnAt(shown->logicalIndex(2))->Name, QStringLiteral("Seller"));
+        QCOMPARE(shown->sectionSize(again.list.model()->sectionOf(QStringLiteral("Description"))), 300);
+        QCOMPARE(again.app.Columns().SortColumn(), QStringLiteral("Price"));
+        QCOMPARE(again.app.Columns().SortOrder, OR2Descending);
     }
 
     // At the stored default widths the list shows its key values and captions whole, in the desktop's
@@ -397,27 +412,20 @@ private Q_SLOTS:
         f.list.Terminate();
         f.app.Save();
 
-        RecordingShellHost dialogs;
-        RecordingMessageBoxSink boxes;
-        cApp again(dialogs, boxes, f.engine.factories());
-        again.Load();
-        ctlAuctions reopened;
-        reopened.resize(2400, 300);
-        reopened.show();
-        reopened.View(again);
-        const QTreeView* view = reopened.ListView();
-        const int section = reopened.model()->sectionOf(QStringLiteral("Item"));
+        ReopenedList again(f.engine, QSize(2400, 300));
+        const QTreeView* view = again.list.ListView();
+        const int section = again.list.model()->sectionOf(QStringLiteral("Item"));
         const int width = view->header()->sectionSize(section);
         if (narrowedTo > 0) {
             QCOMPARE(width, narrowedTo);
         } else {
-            QCOMPARE(again.Columns().Item(QStringLiteral("Item"))->Width, defaultWidth);
+            QCOMPARE(again.app.Columns().Item(QStringLiteral("Item"))->Width, defaultWidth);
             QVERIFY(width > Twips::toPixels(defaultWidth));
             QVERIFY(width >= static_cast<const QAbstractItemView*>(view)->sizeHintForColumn(section));
         }
         // The width survives this list's own write-back too.
-        reopened.Terminate();
-        QCOMPARE(again.Columns().Item(QStringLiteral("Item"))->Width,
+        again.list.Terminate();
+        QCOMPARE(again.app.Columns().Item(QStringLiteral("Item"))->Width,
                  narrowedTo > 0 ? Twips::fromPixels(narrowedTo) : defaultWidth);
     }
 

@@ -1,3 +1,4 @@
+#include "CaughtError.h"
 #include "OrvError.h"
 #include "Plugins.h"
 
@@ -29,16 +30,6 @@ private:
     QStringList& m_log;
     bool m_failBegin;
 };
-
-qint32 errorOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const OrvError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 } // namespace
 

@@ -1,3 +1,4 @@
+#include "CaughtError.h"
 #include "Client.h"
 #include "FakeTimeSource.h"
 #include "MemoryDC.h"
@@ -46,26 +47,6 @@ private:
                    .arg(e->position().toPoint().y());
     }
 };
-
-qint32 errorOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const OrvError& e) {
-        return e.number();
-    }
-    return 0;
-}
-
-QString descriptionOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const OrvError& e) {
-        return e.description();
-    }
-    return QString();
-}
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // as they show, their caption and place read, clicked and dragged as the user would, keys typed to
 // whichever has the focus; the pointer trapped in a window and the buttons swapped, as other programs
 // see them.
+#include "CaughtError.h"
 #include "Client.h"
 #include "MemoryDC.h"
 #include "Mouse.h"
@@ -20,26 +21,6 @@
 #include <xcb/xtest.h>
 
 namespace {
-
-qint32 errorOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const OrvError& e) {
-        return e.number();
-    }
-    return 0;
-}
-
-QString descriptionOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const OrvError& e) {
-        return e.description();
-    }
-    return QString();
-}
 
 template <typename T> using Reply = std::unique_ptr<T, decltype(&free)>;
 

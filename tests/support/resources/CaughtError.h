@@ -15,6 +15,20 @@ template <typename Call> std::optional<OrvError> caughtError(Call&& call)
     return std::nullopt;
 }
 
+// The number of the error `call` raises; 0 when it raises none.
+template <typename Call> qint32 errorOf(Call&& call)
+{
+    const std::optional<OrvError> error = caughtError(std::forward<Call>(call));
+    return error ? error->number() : 0;
+}
+
+// The description of the error `call` raises; empty when it raises none.
+template <typename Call> QString descriptionOf(Call&& call)
+{
+    const std::optional<OrvError> error = caughtError(std::forward<Call>(call));
+    return error ? error->description() : QString();
+}
+
 // Runs `call`, which should refuse (error 11), and returns the refusal's description; anything else
 // comes back as a text that no expected description matches.
 template <typename Call> QString refusal(Call&& call)

@@ -3,6 +3,7 @@
 #include "MessageBoxSink.h"
 
 #include <QList>
+#include <QStringList>
 #include <functional>
 #include <utility>
 
@@ -25,6 +26,15 @@ public:
         if (whileOpen)
             std::exchange(whileOpen, {})();
         return answer;
+    }
+
+    // The titles of the boxes shown, in order.
+    QStringList titles() const
+    {
+        QStringList shown;
+        for (const Box& box : boxes)
+            shown << box.title;
+        return shown;
     }
 
     QList<Box> boxes;
