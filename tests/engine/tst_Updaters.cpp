@@ -68,8 +68,15 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        while (m_site.release(FakeSite::Response::drop())) {
-        }
+        // Every queue of a test is gone by now and has cut off its requests: the client closes each one.
+        QTRY_COMPARE(m_site.pendingCount(), 0);
+    }
+    void cleanupTestCase()
+    {
+        // The last replies cut off are deleted from the event loop, and the network thread lets them go
+        // after that, on its own time; a program that ends before then leaks them.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTest::qWait(200);
     }
 
     void runsAtMostTheLimit_data()
@@ -264,6 +271,7 @@ private Q_SLOTS:
         Updaters queue(settings);
         listen(queue);
         queue.DownloadItems(auctions(3));
+        QTRY_COMPARE(m_site.hangingCount(), 1);
         QCOMPARE(queue.Item(QStringLiteral("2"))->State(), sfNotRunning);
         const auto error = caughtError([&] { queue.Item(QStringLiteral("7")); });
         QVERIFY2(error, "an absent item was found");

@@ -150,7 +150,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("focus");
         QTest::addColumn<QString>("enterSays");
         QTest::addColumn<bool>("enterCloses");
-        // The number box asks for the auction's details.
+        // The number box asks for the auction's details, in the window's status line and without a box.
         QTest::newRow("auction editor") << "Auction Editor"
                                         << "txtItem"
                                         << "Downloading auction 123 details..." << false;
@@ -212,10 +212,12 @@ private Q_SLOTS:
         } else {
             QVERIFY(window && window->isVisible());
             const auto* status = window->findChild<QLabel*>(QStringLiteral("status"));
-            const QStringList said = program.titles() << (status ? status->text() : QString());
-            if (enterSays.isEmpty())
+            const QString statusText = status ? status->text() : QString();
+            const QStringList said = program.titles() << statusText;
+            // What Enter says is a box's title, or else the status line's text and then no box at all.
+            if (enterSays.isEmpty() || statusText == enterSays)
                 QVERIFY2(program.boxes.boxes.isEmpty(), qPrintable(said.join(QLatin1Char(','))));
-            else
+            if (!enterSays.isEmpty())
                 QVERIFY2(said.contains(enterSays), qPrintable(said.join(QLatin1Char(','))));
         }
 
