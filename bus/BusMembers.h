@@ -153,4 +153,17 @@ inline const QString object = QStringLiteral("Updater");
 inline const Method Parse{object, "Parse", "ss"};
 } // namespace Updater
 
+// The two objects written by hand rather than generated: a second start's mailbox and the hold.
+namespace HandOver {
+inline const QString object = QStringLiteral("HandOver");
+inline const Method SetText{object, "SetText", "s", "b"};
+} // namespace HandOver
+
+namespace Unloader {
+inline const QString object = QStringLiteral("Unloader");
+inline const Method RegisterHold{object, "RegisterHold"};
+inline const Method ReleaseHold{object, "ReleaseHold"};
+inline const Signal Unloading{object, "Unloading", "b"};
+} // namespace Unloader
+
 } // namespace OrvBus

@@ -1,5 +1,6 @@
 #include "UnloaderClient.h"
 
+#include "BusMembers.h"
 #include "OrvBus.h"
 
 #include <QDBusMessage>
@@ -14,8 +15,8 @@ UnloaderClient::UnloaderClient(QObject* parent)
 UnloaderClient::UnloaderClient(const QDBusConnection& bus, const QString& service, QObject* parent)
     : QObject(parent), m_bus(bus), m_service(service)
 {
-    m_bus.connect(m_service, OrvBus::unloaderPath, OrvBus::unloaderInterface, QStringLiteral("Unloading"),
-                  this, SLOT(onUnloading(bool)));
+    m_bus.connect(m_service, OrvBus::unloaderPath, OrvBus::unloaderInterface,
+                  OrvBus::Unloader::Unloading.name, this, SLOT(onUnloading(bool)));
 }
 
 UnloaderClient::~UnloaderClient()
@@ -29,7 +30,7 @@ void UnloaderClient::RegisterHold()
         return;
     m_pending = true;
     const QDBusMessage call = QDBusMessage::createMethodCall(
-        m_service, OrvBus::unloaderPath, OrvBus::unloaderInterface, QStringLiteral("RegisterHold"));
+        m_service, OrvBus::unloaderPath, OrvBus::unloaderInterface, OrvBus::Unloader::RegisterHold.name);
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* answer) {
         answer->deleteLater();
@@ -50,7 +51,7 @@ void UnloaderClient::ReleaseHold()
     // Nobody waits on the answer: the hold ends with the connection anyway. A program that has ended
     // meanwhile must not be started again just to hear it.
     QDBusMessage release = QDBusMessage::createMethodCall(
-        m_service, OrvBus::unloaderPath, OrvBus::unloaderInterface, QStringLiteral("ReleaseHold"));
+        m_service, OrvBus::unloaderPath, OrvBus::unloaderInterface, OrvBus::Unloader::ReleaseHold.name);
     release.setAutoStartService(false);
     m_bus.send(release);
 }

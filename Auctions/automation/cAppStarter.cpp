@@ -2,6 +2,7 @@
 
 #include "AppLog.h"
 #include "BusFace.h"
+#include "BusMembers.h"
 #include "Clock.h"
 #include "DataFolder.h"
 #include "DateTimes.h"
@@ -52,8 +53,8 @@ constexpr int lockWaitMs = 500;
 
 QDBusMessage setTextCall(const QString& sText)
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(OrvBus::serviceName, OrvBus::handOverPath,
-                                                       OrvBus::handOverInterface, QStringLiteral("SetText"));
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        OrvBus::serviceName, OrvBus::handOverPath, OrvBus::handOverInterface, OrvBus::HandOver::SetText.name);
     call << sText;
     return call;
 }

@@ -1,3 +1,4 @@
+#include "BusMembers.h"
 #include "DataFolder.h"
 #include "OrvBus.h"
 #include "ProgramUnderTest.h"
@@ -57,7 +58,7 @@ private Q_SLOTS:
 
         const QDBusMessage hold = bus.call(
             QDBusMessage::createMethodCall(OrvBus::serviceName, OrvBus::unloaderPath,
-                                           OrvBus::unloaderInterface, QStringLiteral("RegisterHold")),
+                                           OrvBus::unloaderInterface, OrvBus::Unloader::RegisterHold.name),
             QDBus::Block, 20000);
         QVERIFY2(hold.type() == QDBusMessage::ReplyMessage, qPrintable(hold.errorMessage()));
         QCOMPARE(ProgramUnderTest::remoteState(), 4 /* AppHidden */);
@@ -74,7 +75,8 @@ private Q_SLOTS:
 
         // Released: the same Quit ends it, and it saves on the way.
         bus.call(QDBusMessage::createMethodCall(OrvBus::serviceName, OrvBus::unloaderPath,
-                                                OrvBus::unloaderInterface, QStringLiteral("ReleaseHold")));
+                                                OrvBus::unloaderInterface,
+                                                OrvBus::Unloader::ReleaseHold.name));
         QVERIFY(app.call(QStringLiteral("Quit")).type() == QDBusMessage::ReplyMessage);
         QTRY_VERIFY_WITH_TIMEOUT(!ProgramUnderTest::ownsBusName(), 10000);
         QVERIFY(QFile::exists(stateFile));

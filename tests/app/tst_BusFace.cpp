@@ -2,6 +2,7 @@
 #include "AuctionsService.h"
 #include "BusFace.h"
 #include "BusGate.h"
+#include "BusMembers.h"
 #include "BusService.h"
 #include "Category.h"
 #include "Categorys.h"
@@ -28,6 +29,8 @@
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusVariant>
+#include <QDir>
+#include <QDomDocument>
 #include <QFile>
 #include <QTest>
 #include <algorithm>
@@ -69,6 +72,51 @@ QString modelText(cApp& app)
     for (const CategoryPtr& category : app.Categorys().Items())
         lines << category->Name;
     return lines.join(QLatin1Char('\n'));
+}
+
+// The methods, signals and properties of the interface `name` in introspection XML, one line each, sorted:
+// a member's argument types, those that go in (a method's, unless they say otherwise) apart from those
+// that come out (a method's answer, a signal's arguments), and a property's type and access. Names of
+// arguments and annotations are left out: they do not travel.
+QStringList membersOf(const QString& xml, const QString& name)
+{
+    QDomDocument document;
+    if (!document.setContent(xml))
+        return {QStringLiteral("(unreadable XML)")};
+    QStringList members;
+    for (QDomElement interface = document.documentElement().firstChildElement(QStringLiteral("interface"));
+         !interface.isNull(); interface = interface.nextSiblingElement(QStringLiteral("interface"))) {
+        if (interface.attribute(QStringLiteral("name")) != name)
+            continue;
+        for (QDomElement member = interface.firstChildElement(); !member.isNull();
+             member = member.nextSiblingElement()) {
+            const QString kind = member.tagName();
+            const QString memberName = member.attribute(QStringLiteral("name"));
+            if (kind == QLatin1String("property")) {
+                members << kind + QLatin1Char(' ') + memberName + QLatin1Char(' ') +
+                               member.attribute(QStringLiteral("type")) + QLatin1Char(' ') +
+                               member.attribute(QStringLiteral("access"));
+                continue;
+            }
+            if (kind != QLatin1String("method") && kind != QLatin1String("signal"))
+                continue;
+            // In order within each direction; the bus keeps a method's arguments and its answer apart.
+            QStringList in;
+            QStringList out;
+            for (QDomElement arg = member.firstChildElement(QStringLiteral("arg")); !arg.isNull();
+                 arg = arg.nextSiblingElement(QStringLiteral("arg"))) {
+                const bool isIn =
+                    kind == QLatin1String("method") &&
+                    arg.attribute(QStringLiteral("direction"), QStringLiteral("in")) == QLatin1String("in");
+                (isIn ? in : out) << arg.attribute(QStringLiteral("type"));
+            }
+            members << kind + QLatin1Char(' ') + memberName + QLatin1Char('(') +
+                           in.join(QStringLiteral(", ")) + QStringLiteral(") -> (") +
+                           out.join(QStringLiteral(", ")) + QLatin1Char(')');
+        }
+    }
+    members.sort();
+    return members;
 }
 
 } // namespace
@@ -120,10 +168,10 @@ private Q_SLOTS:
         auto face = std::make_unique<BusFace>(bus);
         QVERIFY(face->claim());
         QVERIFY(BusFace::isStarting(client));
-        QDBusPendingCall handOver = client.asyncCall(
-            callOf(OrvBus::handOverPath, OrvBus::handOverInterface, QStringLiteral("SetText"), {"Show"}));
+        QDBusPendingCall handOver = client.asyncCall(callOf(OrvBus::handOverPath, OrvBus::handOverInterface,
+                                                            OrvBus::HandOver::SetText.name, {"Show"}));
         QDBusPendingCall hold = client.asyncCall(
-            callOf(OrvBus::unloaderPath, OrvBus::unloaderInterface, QStringLiteral("RegisterHold")));
+            callOf(OrvBus::unloaderPath, OrvBus::unloaderInterface, OrvBus::Unloader::RegisterHold.name));
         QTest::qWait(300);
         QVERIFY(!handOver.isFinished());
         QVERIFY(!hold.isFinished());
@@ -155,6 +203,57 @@ private Q_SLOTS:
         QDBusConnection::disconnectFromBus("client");
     }
 
+    // Each object exports at its path just what its interface in bus/dbus/ declares, no more and no less.
+    // HandOver and Unloader are written by hand rather than generated from there, so this is what holds
+    // them to their interface; the generated ones come along at no cost.
+    void objectsExportWhatTheirInterfacesDeclare_data()
+    {
+        QTest::addColumn<QString>("object");
+
+        const QDir folder(QStringLiteral(ORV_BUS_INTERFACES));
+        const QString prefix = OrvBus::interfaceOf(QString());
+        for (const QString& file : folder.entryList({prefix + QStringLiteral("*.xml")}, QDir::Files)) {
+            const QString object = file.mid(prefix.size()).chopped(4);
+            QTest::newRow(qPrintable(object)) << object;
+        }
+    }
+
+    void objectsExportWhatTheirInterfacesDeclare()
+    {
+        QFETCH(QString, object);
+
+        QFile file(QDir(QStringLiteral(ORV_BUS_INTERFACES)).filePath(OrvBus::interfaceOf(object) + ".xml"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList declared =
+            membersOf(QString::fromUtf8(file.readAll()), OrvBus::interfaceOf(object));
+        QVERIFY2(!declared.isEmpty(), "the file declares no members of its interface");
+
+        QDBusConnection client = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "introspect");
+        QVERIFY(client.isConnected());
+        ProgramOnTheBus program;
+        QVERIFY(program.start());
+        QDBusPendingCall call = client.asyncCall(callOf(QLatin1Char('/') + object,
+                                                        QStringLiteral("org.freedesktop.DBus.Introspectable"),
+                                                        QStringLiteral("Introspect")));
+        QVERIFY(QTest::qWaitFor([&] { return call.isFinished(); }, 20000));
+        QVERIFY2(!call.isError(), qPrintable(call.error().message()));
+        const QStringList exported =
+            membersOf(call.reply().arguments().value(0).toString(), OrvBus::interfaceOf(object));
+        QStringList missing;
+        QStringList extra;
+        for (const QString& member : declared)
+            if (!exported.contains(member))
+                missing << member;
+        for (const QString& member : exported)
+            if (!declared.contains(member))
+                extra << member;
+        QVERIFY2(missing.isEmpty() && extra.isEmpty(),
+                 qPrintable(QStringLiteral("declared, not exported: [%1]; exported, not declared: [%2]")
+                                .arg(missing.join(QStringLiteral("; ")), extra.join(QStringLiteral("; ")))));
+        QCOMPARE(exported, declared);
+        QDBusConnection::disconnectFromBus("introspect");
+    }
+
     // Texts longer than anything the program keeps, and names of categories that do not exist, are
     // refused with their number and a sentence, and the model stays as it was.
     void refusedCallsChangeNothing_data()
@@ -174,66 +273,60 @@ private Q_SLOTS:
         const struct
         {
             const char* row;
-            const char* object;
-            const char* method;
+            const OrvBus::Method* method;
             QVariantList args;
             int number;
             QString text;
         } rows[] = {
-            {"Exists, long item", "Auctions", "Exists", {longItem}, 11, itemText},
-            {"Add, long item", "Auctions", "Add", {longItem, "Default"}, 11, itemText},
-            {"Add, long category", "Auctions", "Add", {"445566", longName}, 11, nameText},
-            {"Add, unknown category", "Auctions", "Add", {"445566", "Toys"}, 5, noToys},
-            {"Remove, long item", "Auctions", "Remove", {longItem}, 11, itemText},
-            {"SetCategory, long item", "Auctions", "SetCategory", {longItem, "Default"}, 11, itemText},
-            {"SetCategory, long category", "Auctions", "SetCategory", {watch, longName}, 11, nameText},
-            {"SetCategory, unknown category", "Auctions", "SetCategory", {watch, "Toys"}, 5, noToys},
-            {"SetDescription, long item", "Auctions", "SetDescription", {longItem, "x"}, 11, itemText},
+            {"Exists, long item", &OrvBus::Auctions::Exists, {longItem}, 11, itemText},
+            {"Add, long item", &OrvBus::Auctions::Add, {longItem, "Default"}, 11, itemText},
+            {"Add, long category", &OrvBus::Auctions::Add, {"445566", longName}, 11, nameText},
+            {"Add, unknown category", &OrvBus::Auctions::Add, {"445566", "Toys"}, 5, noToys},
+            {"Remove, long item", &OrvBus::Auctions::Remove, {longItem}, 11, itemText},
+            {"SetCategory, long item", &OrvBus::Auctions::SetCategory, {longItem, "Default"}, 11, itemText},
+            {"SetCategory, long category", &OrvBus::Auctions::SetCategory, {watch, longName}, 11, nameText},
+            {"SetCategory, unknown category", &OrvBus::Auctions::SetCategory, {watch, "Toys"}, 5, noToys},
+            {"SetDescription, long item", &OrvBus::Auctions::SetDescription, {longItem, "x"}, 11, itemText},
             {"SetDescription, long description",
-             "Auctions",
-             "SetDescription",
+             &OrvBus::Auctions::SetDescription,
              {watch, QString(BusService::MaxTextLength + 1, QLatin1Char('d'))},
              11,
              QStringLiteral("The description is longer than 65536 characters.")},
-            {"ViewAdd, long category", "Auctions", "ViewAdd", {"445566", longName}, 11, nameText},
-            {"ViewEdit, long item", "Auctions", "ViewEdit", {longItem}, 11, itemText},
-            {"ViewEditBid, long item", "Auctions", "ViewEditBid", {longItem}, 11, itemText},
-            {"ViewNewBid, long item", "Auctions", "ViewNewBid", {longItem}, 11, itemText},
-            {"Remove, long category", "Categorys", "Remove", {longName}, 11, nameText},
-            {"Remove, unknown category, the last one left", "Categorys", "Remove", {"Toys"}, 5, noToys},
-            {"ViewEdit, long category", "Categorys", "ViewEdit", {longName}, 11, nameText},
-            {"ViewRemove, long category", "Categorys", "ViewRemove", {longName}, 11, nameText},
-            {"SendBid, long item", "BidManager", "SendBid", {longItem}, 11, itemText},
-            {"DownloadItem, long item", "Updaters", "DownloadItem", {longItem}, 11, itemText},
+            {"ViewAdd, long category", &OrvBus::Auctions::ViewAdd, {"445566", longName}, 11, nameText},
+            {"ViewEdit, long item", &OrvBus::Auctions::ViewEdit, {longItem}, 11, itemText},
+            {"ViewEditBid, long item", &OrvBus::Auctions::ViewEditBid, {longItem}, 11, itemText},
+            {"ViewNewBid, long item", &OrvBus::Auctions::ViewNewBid, {longItem}, 11, itemText},
+            {"Remove, long category", &OrvBus::Categorys::Remove, {longName}, 11, nameText},
+            {"Remove, unknown category, the last one left", &OrvBus::Categorys::Remove, {"Toys"}, 5, noToys},
+            {"ViewEdit, long category", &OrvBus::Categorys::ViewEdit, {longName}, 11, nameText},
+            {"ViewRemove, long category", &OrvBus::Categorys::ViewRemove, {longName}, 11, nameText},
+            {"SendBid, long item", &OrvBus::BidManager::SendBid, {longItem}, 11, itemText},
+            {"DownloadItem, long item", &OrvBus::Updaters::DownloadItem, {longItem}, 11, itemText},
             {"DownloadItems, one long item",
-             "Updaters",
-             "DownloadItems",
+             &OrvBus::Updaters::DownloadItems,
              {QStringList{watch, longItem}},
              11,
              itemText},
-            {"Parse, long item", "Updater", "Parse", {longItem, "<TITLE>t</TITLE>"}, 11, itemText},
+            {"Parse, long item", &OrvBus::Updater::Parse, {longItem, "<TITLE>t</TITLE>"}, 11, itemText},
             {"Parse, page over 8 MB",
-             "Updater",
-             "Parse",
+             &OrvBus::Updater::Parse,
              {watch, QString(8 * 1024 * 1024 + 1, QLatin1Char('p'))},
              11,
              QStringLiteral("The page is too large to read.")},
             {"SetFlag, long name",
-             "Settings",
-             "SetFlag",
+             &OrvBus::Settings::SetFlag,
              {longName, true},
              11,
              QStringLiteral("The setting's name is longer than 255 characters.")},
             {"SetText, long text",
-             "HandOver",
-             "SetText",
+             &OrvBus::HandOver::SetText,
              {longName},
              11,
              QStringLiteral("The text is longer than 255 characters.")},
         };
         for (const auto& row : rows)
-            QTest::newRow(row.row) << QString::fromLatin1(row.object) << QString::fromLatin1(row.method)
-                                   << row.args << row.number << row.text;
+            QTest::newRow(row.row) << row.method->object << row.method->name << row.args << row.number
+                                   << row.text;
     }
 
     void refusedCallsChangeNothing()

@@ -3,6 +3,7 @@
 // program still answers, a second start still hands over, and SIGTERM still ends it, saved. Then, on a
 // list of 30,000 auctions: a command sent without waiting while the list loads, many clients that send
 // calls and read no answer, and one that asks for the whole list over and over and reads none.
+#include "BusMembers.h"
 #include "DataFolder.h"
 #include "OrvBus.h"
 #include "OrvEnums.h"
@@ -226,7 +227,7 @@ QByteArray tst_BusFlood::said()
 void tst_BusFlood::aCallLargerThanTheReadLimitLeavesTheProgramReading()
 {
     // Above the bus library's default limit of what a connection holds unread (63 MiB).
-    const QDBusMessage huge = replyTo(QStringLiteral("HandOver"), QStringLiteral("SetText"),
+    const QDBusMessage huge = replyTo(OrvBus::HandOver::object, OrvBus::HandOver::SetText.name,
                                       {QString(70 * 1024 * 1024, QLatin1Char('s'))});
     QCOMPARE(huge.type(), QDBusMessage::ErrorMessage);
     QCOMPARE(huge.arguments().value(1).toInt(), 11);

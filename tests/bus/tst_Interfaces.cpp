@@ -8,9 +8,9 @@
 
 Q_DECLARE_METATYPE(const OrvBus::Member*)
 
-// The names a client calls and hears (BusMembers.h) against the interfaces the program's adaptors and the
-// client's proxies are generated from (bus/dbus/*.xml): each constant names a member there, of its kind
-// and with its types, and each member there has its constant.
+// The names a client calls and hears (BusMembers.h) against the interfaces written down in bus/dbus/*.xml
+// (those of the generated adaptors and proxies, and of the hand-written HandOver and Unloader): each
+// constant names a member there, of its kind and with its types, and each member there has its constant.
 class tst_Interfaces : public QObject
 {
     Q_OBJECT
