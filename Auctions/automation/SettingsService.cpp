@@ -68,8 +68,12 @@ void SettingsService::View()
 
 void SettingsService::reportChange()
 {
+    // Before any client was told the settings, nothing told can be out of date: the first to ask is told
+    // them as they are then.
+    if (!m_reported)
+        return;
     const Bus::SettingsRecord now = fields();
-    if (now == m_reported)
+    if (now == *m_reported)
         return;
     m_reported = now;
     Q_EMIT Updated(now.toMap());

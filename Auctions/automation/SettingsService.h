@@ -29,7 +29,7 @@ Q_SIGNALS:
 
 private:
     Bus::SettingsRecord fields() const;
-    // Reports the fields when they differ from those last reported.
+    // Reports the fields when they differ from those last reported; nothing before a client was told them.
     void reportChange();
 
     std::optional<Bus::SettingsRecord> m_reported;

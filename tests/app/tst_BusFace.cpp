@@ -516,11 +516,12 @@ private Q_SLOTS:
             QTRY_VERIFY(call.isFinished());
             QVERIFY2(!call.isError(), qPrintable(call.error().message()));
         };
-        snapshot();
         const auto beat = [&] {
             Q_EMIT app.Ticked();
             snapshot();
         };
+        // A beat before any client was told anything, as the heartbeat can give while a client binds.
+        beat();
         beat();
         QVERIFY2(reports.isEmpty(), "a report of settings that had not changed");
 
