@@ -2,6 +2,7 @@
 
 #include "TimeSource.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QHostAddress>
 #include <QLoggingCategory>
@@ -10,6 +11,7 @@
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QStringDecoder>
+#include <QThread>
 #include <QThreadStorage>
 #include <QUrl>
 #include <array>
@@ -74,19 +76,36 @@ void followNetworkChanges(QNetworkAccessManager* nam, DownloadProxyFactory* prox
                      [proxies] { proxies->forget(); });
 }
 
-// One manager per thread, deleted with its thread (for the main thread, with the application object).
+QThreadStorage<QNetworkAccessManager*>& managers()
+{
+    static QThreadStorage<QNetworkAccessManager*> perThread;
+    return perThread;
+}
+
+// Run as the application object starts going away, while it still exists: the manager stops its network
+// thread and waits for it. Left to the end of the application's own teardown, that thread could still be
+// delivering an event when the application is gone, and the program crashed on its way out.
+void dropMainThreadManager()
+{
+    managers().setLocalData(nullptr);
+}
+
+// One manager per thread, deleted with its thread; the main thread's goes just before the application.
 QNetworkAccessManager& manager()
 {
-    static QThreadStorage<QNetworkAccessManager*> managers;
-    if (!managers.hasLocalData()) {
+    QThreadStorage<QNetworkAccessManager*>& storage = managers();
+    if (!storage.hasLocalData() || !storage.localData()) {
         auto* nam = new QNetworkAccessManager;
         auto* proxies = new DownloadProxyFactory;
         nam->setProxyFactory(proxies);
         nam->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
         followNetworkChanges(nam, proxies);
-        managers.setLocalData(nam);
+        storage.setLocalData(nam);
+        const QCoreApplication* app = QCoreApplication::instance();
+        if (app && QThread::currentThread() == app->thread())
+            qAddPostRoutine(dropMainThreadManager);
     }
-    return *managers.localData();
+    return *storage.localData();
 }
 
 // The characters that Windows-1252 puts at 0x80..0x9F, where Latin-1 has control codes; 0 where it has
