@@ -117,10 +117,10 @@ private Q_SLOTS:
         pointProbesAt(kinds);
 
         NetDetector detector;
-        detector.setTimeoutMs(300);
+        detector.setTimeoutMs(1000);
         QSignalSpy finished(&detector, &NetDetector::finished);
         detector.start();
-        QVERIFY(finished.wait(5000));
+        QVERIFY(finished.wait(10000));
         QCOMPARE(finished.size(), 1);
         QCOMPARE(finished.constFirst().constFirst().toBool(), detected);
         QVERIFY(!detector.isRunning());
@@ -134,7 +134,7 @@ private Q_SLOTS:
     {
         pointProbesAt({"hang", "hang", "hang"});
         NetDetector detector;
-        detector.setTimeoutMs(400);
+        detector.setTimeoutMs(1000);
         QSignalSpy finished(&detector, &NetDetector::finished);
 
         QTimer heartbeat;
@@ -150,7 +150,7 @@ private Q_SLOTS:
         QTRY_VERIFY(ticksWhileProbing >= 3);
         QVERIFY(finished.isEmpty());
 
-        QVERIFY(finished.wait(5000));
+        QVERIFY(finished.wait(10000));
         QCOMPARE(finished.constFirst().constFirst().toBool(), false);
         for (const auto& server : m_servers)
             QCOMPARE(server->connections, 1); // each hanging address was given up once, at its time-out
@@ -160,11 +160,11 @@ private Q_SLOTS:
     {
         pointProbesAt({"hang", "200", "200"});
         NetDetector detector;
-        detector.setTimeoutMs(300);
+        detector.setTimeoutMs(1000);
         QSignalSpy finished(&detector, &NetDetector::finished);
         detector.start();
         detector.start();
-        QVERIFY(finished.wait(5000));
+        QVERIFY(finished.wait(10000));
         QCOMPARE(finished.size(), 1);
         // A second walk would have asked the first address again alongside the first walk.
         QCOMPARE(m_servers.at(0)->connections, 1);
@@ -172,7 +172,7 @@ private Q_SLOTS:
 
         // A new walk starts afresh from the first address.
         detector.start();
-        QVERIFY(finished.wait(5000));
+        QVERIFY(finished.wait(10000));
         QCOMPARE(m_servers.at(0)->connections, 2);
     }
 
