@@ -44,7 +44,7 @@ public:
     // description; while unbound it throws Error::NotRunning and starts binding again.
     virtual QVariant call(const QString& object, const QString& method, const QVariantList& args = {}) = 0;
     // The command by its name on the bus (OrvBus::Auctions::Remove, {item}). Arguments of other types than
-    // the interface gives the method are refused unsent, with number 0, as the program would refuse them.
+    // the interface gives the method are refused here, unsent, with number 0.
     QVariant call(const OrvBus::Method& method, const QVariantList& args = {});
     // Asks for the whole auction list again without waiting; `auctionsFetched` answers.
     virtual void fetchAuctions() = 0;

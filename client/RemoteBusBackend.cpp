@@ -12,6 +12,7 @@
 #include "RemoteError.h"
 #include "RemoteLog.h"
 #include "RemotecApp.h"
+#include "ResumeNext.h"
 #include "SettingsProxy.h"
 #include "UnloaderClient.h"
 #include "UpdaterProxy.h"
@@ -80,22 +81,6 @@ QVariant plain(const QVariant& value)
 // Binding may start the program, which then loads its state file before it answers.
 constexpr int BindTimeoutMs = 60000;
 
-// Reads an answer or a report of the program and hands it on; false when that threw. An answer that
-// cannot be read is refused like any other (logged here), never the end of the client's process, whose
-// event loop an exception would leave.
-template <typename Read> bool readSafely(const QString& what, Read read)
-{
-    try {
-        read();
-        return true;
-    } catch (const std::exception& error) {
-        qCWarning(lcClient).noquote() << what << "could not be read:" << error.what();
-    } catch (...) {
-        qCWarning(lcClient).noquote() << what << "could not be read";
-    }
-    return false;
-}
-
 } // namespace
 
 struct BusBackend::Private
@@ -145,7 +130,7 @@ BusBackend::BusBackend(const QDBusConnection& bus, const QString& service, QObje
     const auto relay = [this](const OrvBus::Signal& report) {
         return [this, &report](auto... values) {
             if (bindState() == Remote::Bound)
-                readSafely(report.object + QLatin1Char('.') + report.name, [&] {
+                resumeNext(lcClient, [&] {
                     Q_EMIT received(report.object, report.name, {plain(QVariant::fromValue(values))...});
                 });
         };
@@ -205,7 +190,7 @@ void BusBackend::bind()
             return;
         }
         Bus::SnapshotRecord snapshot;
-        const bool taken = readSafely(QStringLiteral("The snapshot"), [&] {
+        const bool taken = resumeNext(lcClient, [&] {
             snapshot = Bus::SnapshotRecord::fromMap(plain(reply.arguments().value(0)).toMap());
             setBindState(Remote::Bound);
             Q_EMIT bound(snapshot);
@@ -233,8 +218,7 @@ QVariant BusBackend::call(const QString& object, const QString& method, const QV
     const QDBusMessage reply = proxy->callWithArgumentList(QDBus::Block, method, args);
     if (reply.type() == QDBusMessage::ReplyMessage) {
         QVariant answer;
-        if (!readSafely(object + QLatin1Char('.') + method,
-                        [&] { answer = plain(reply.arguments().value(0)); }))
+        if (!resumeNext(lcClient, [&] { answer = plain(reply.arguments().value(0)); }))
             throw Error(Error::Refused, Error::unreadableText());
         return answer;
     }
@@ -271,7 +255,7 @@ void BusBackend::fetchAuctions()
         bool read = false;
         QList<AuctionRecord> records;
         qulonglong serial = 0;
-        readSafely(QStringLiteral("The auctions"), [&] {
+        resumeNext(lcClient, [&] {
             const QVariantMap items = plain(reply.arguments().value(0)).toMap();
             records = AuctionRecord::unpackList(items.value(Bus::AuctionsKey::Items).toByteArray(), &read);
             serial = items.value(Bus::AuctionsKey::Serial).toULongLong();
@@ -281,7 +265,7 @@ void BusBackend::fetchAuctions()
             Q_EMIT auctionsFetchFailed();
             return;
         }
-        readSafely(QStringLiteral("The auctions"), [&] { Q_EMIT auctionsFetched(records, serial); });
+        resumeNext(lcClient, [&] { Q_EMIT auctionsFetched(records, serial); });
     });
 }
 

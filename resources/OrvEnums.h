@@ -9,7 +9,7 @@
 namespace OrvEnums {
 Q_NAMESPACE
 
-enum AppState
+enum AppState : qint32
 {
     AppNoState = 0,
     AppCreated = 1,

@@ -48,7 +48,7 @@ public:
     // Opens a web page (or a file): with `bForceBrowser` in the program's own browser, orvbrowser, else
     // with the desktop's handler; when the one cannot, with the other, and when neither can, a box says
     // what could not be opened and why. The desktop's handler answers later, so does the box. Returns
-    // false only for an empty name.
+    // false only for an empty name or when there is no application object.
     static bool LaunchPage(const QString& sFile, bool bForceBrowser);
     // The program's own browser: "orvbrowser" beside the running program, else on the install path;
     // empty when there is none.

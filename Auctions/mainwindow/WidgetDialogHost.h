@@ -19,7 +19,8 @@ class frmVersion;
 
 // Opens the program's real windows for the model. Each window is one shared instance, made afresh
 // once the user has closed it. A window opened while the main window is shown belongs to it (over it,
-// transient for it); all behave as dialogs (DialogWindow).
+// transient for it), except the clock and new-version windows, which never do; all behave as dialogs
+// (DialogWindow).
 class WidgetDialogHost : public ShellHost
 {
 public:

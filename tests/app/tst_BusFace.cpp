@@ -212,10 +212,14 @@ private Q_SLOTS:
 
         const QDir folder(QStringLiteral(ORV_BUS_INTERFACES));
         const QString prefix = OrvBus::interfaceOf(QString());
-        for (const QString& file : folder.entryList({prefix + QStringLiteral("*.xml")}, QDir::Files)) {
+        const QStringList files = folder.entryList({prefix + QStringLiteral("*.xml")}, QDir::Files);
+        for (const QString& file : files) {
             const QString object = file.mid(prefix.size()).chopped(4);
             QTest::newRow(qPrintable(object)) << object;
         }
+        // A folder that holds no interface would leave nothing to check: that row fails instead.
+        if (files.isEmpty())
+            QTest::newRow("no interface found") << QString();
     }
 
     void objectsExportWhatTheirInterfacesDeclare()

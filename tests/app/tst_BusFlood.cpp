@@ -348,6 +348,7 @@ void tst_BusFlood::aClientThatReadsNoWholeListNeitherGrowsNorSilencesTheProgram(
 {
     const qint64 pid = m_program.processId();
     const qint64 before = residentMb(pid);
+    QVERIFY2(before > 0, "the program's memory cannot be read");
     qint64 peak = before;
     const auto sample = [&] { peak = std::max(peak, residentMb(pid)); };
     // Each answer is the whole list of 30,000 auctions, megabytes.

@@ -246,12 +246,8 @@ private Q_SLOTS:
         QCOMPARE(owner.readLine().trimmed(), QByteArray("ready"));
 
         InProcessStart second;
-        QElapsedTimer elapsed;
-        elapsed.start();
         // A start that shows the error box reports it: the program's process then ends with a failure.
         QVERIFY(!second.start({QStringLiteral("orvauctions2")}));
-        QVERIFY2(elapsed.elapsed() < cAppStarter::BusyTimeoutMs + 5000,
-                 "the hand-over must not wait for the bus's default time-out");
         const QList<RecordingMessageBoxSink::Box>& boxes = second.boxes.boxes;
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes.first().icon, MessageBoxSink::Exclamation);

@@ -196,8 +196,9 @@ private Q_SLOTS:
         QVERIFY(page.open(QIODevice::WriteOnly));
         page.write(keptPage.toUtf8());
         page.close();
-        f.app.Save();
+        QVERIFY(f.app.Save());
         const QByteArray stateFile = f.data.read(QStringLiteral("auctions.xml"));
+        QVERIFY(!stateFile.isEmpty());
 
         QCOMPARE(f.sendNow(way), refusal);
         if (!refusal.isEmpty()) {
