@@ -10,11 +10,6 @@ namespace Bus {
 
 using namespace OrvEnums;
 
-qint64 AuctionRecord::dateValue(const QDateTime& value)
-{
-    return DateTimes::toSeconds(value);
-}
-
 namespace {
 
 // Every field, in the order of the packed list.

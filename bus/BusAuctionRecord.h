@@ -95,9 +95,6 @@ struct AuctionRecord
     static QList<AuctionRecord> unpackList(const QByteArray& list, bool* ok = nullptr);
     static AuctionRecord readPacked(QDataStream& stream);
 
-    // The form of a date on the bus.
-    static qint64 dateValue(const QDateTime& value);
-
     bool operator==(const AuctionRecord& other) const = default;
 };
 

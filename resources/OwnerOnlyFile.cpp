@@ -136,11 +136,6 @@ bool makeOwnerOnly(const QString& path)
     return ::chmod(name.constData(), info.st_mode & 0700) == 0;
 }
 
-bool isTemporaryName(const QString& fileName)
-{
-    return !temporaryTarget(fileName).isEmpty();
-}
-
 QString temporaryTarget(const QString& fileName)
 {
     const qsizetype mark = fileName.size() - temporaryRandomLength - qsizetype(sizeof temporaryMark - 1);

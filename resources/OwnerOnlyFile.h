@@ -21,12 +21,10 @@ namespace OwnerOnlyFile {
 // Takes every permission from group and others; true when done or nothing was to be done.
 bool makeOwnerOnly(const QString& path);
 
-// Whether `fileName` has the shape of the names that write and keepCopy give their temporary files: the
-// target's name, ".saving-" and six letters or digits (as mkostemp makes them). A process killed while it
-// writes leaves such a file behind.
-[[nodiscard]] bool isTemporaryName(const QString& fileName);
 // The name of the file that the temporary name `fileName` stands for ("auctions.xml" for
-// "auctions.xml.saving-Ab12Cd"); empty when `fileName` is not a temporary name.
+// "auctions.xml.saving-Ab12Cd"): the names that write and keepCopy give their temporary files are the
+// target's name, ".saving-" and six letters or digits (as mkostemp makes them), and a process killed while
+// it writes leaves such a file behind. Empty when `fileName` is not a temporary name.
 [[nodiscard]] QString temporaryTarget(const QString& fileName);
 // Removes the regular files of this user in `folder` (not below it) that bear the temporary name of a
 // file that `isOwnTarget` accepts by its name; returns how many were removed. A user's own file can have

@@ -180,7 +180,7 @@ private Q_SLOTS:
             for (const QString& name : names) {
                 if (name == QLatin1String("auctions.xml"))
                     continue;
-                QVERIFY2(OwnerOnlyFile::isTemporaryName(name), qPrintable(name));
+                QVERIFY2(!OwnerOnlyFile::temporaryTarget(name).isEmpty(), qPrintable(name));
                 QCOMPARE(modeOf(dir.filePath(name)), mode_t(0600));
             }
             leftBehind = std::max(leftBehind, int(names.size()) - 1);

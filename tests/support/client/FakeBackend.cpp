@@ -1,5 +1,6 @@
 #include "FakeBackend.h"
 
+#include "DateTimes.h"
 #include "RemoteClock.h"
 #include "RemoteError.h"
 #include "RemotecApp.h"
@@ -209,7 +210,7 @@ QVariantMap FakeBackend::snapshot() const
 QVariantMap FakeBackend::clockReport() const
 {
     return {{Bus::ClockKey::Variance, 0},
-            {Bus::ClockKey::LastUpdated, AuctionRecord::dateValue(*m_siteNow)},
+            {Bus::ClockKey::LastUpdated, DateTimes::toSeconds(*m_siteNow)},
             {Bus::ClockKey::State, qint32(sfNotRunning)},
             {Bus::ClockKey::Status, QString()},
             {Bus::ClockKey::UtcOffset, 0}};
